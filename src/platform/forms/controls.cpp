@@ -1,0 +1,342 @@
+#include "platform/forms/controls.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace forms {
+
+QString elementName(const QString& array, int index)
+{
+    return QStringLiteral("%1(%2)").arg(array).arg(index);
+}
+
+// ---- Combo ----
+
+Combo::Combo(QWidget* parent, const QString& name, const QStringList& items, Typing typing,
+             const QString& designText)
+    : QComboBox(parent), typing_(typing)
+{
+    setObjectName(name);
+    addItems(items);
+    setMaxVisibleItems(20);
+    if (typing_ == Typing::Keep) {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        // Typed text leaves no entry chosen, and raises no event.
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+            if (currentIndex() >= 0 && typed != itemText(currentIndex())) {
+                const QSignalBlocker block(this);
+                const int cursor = lineEdit()->cursorPosition();
+                setCurrentIndex(-1);
+                lineEdit()->setText(typed);
+                lineEdit()->setCursorPosition(cursor);
+            }
+        });
+    } else {
+        setPlaceholderText(designText);
+    }
+    setCurrentIndex(-1);
+    if (typing_ == Typing::Keep)
+        setEditText(designText);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && Click)
+            Click();
+    });
+}
+
+void Combo::setListIndex(int index)
+{
+    setCurrentIndex(index);
+}
+
+QString Combo::Text() const
+{
+    if (isEditable())
+        return currentText();
+    return currentIndex() < 0 ? placeholderText() : currentText();
+}
+
+void Combo::setText(const QString& text)
+{
+    if (isEditable()) {
+        const QSignalBlocker block(this);
+        setCurrentIndex(findText(text));
+        setEditText(text);
+    } else {
+        const int i = findText(text);
+        if (i >= 0)
+            setCurrentIndex(i);
+        else
+            setPlaceholderText(text);
+    }
+}
+
+void Combo::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && typed.at(0).isPrint();
+    if (character) {
+        int key = typed.at(0).unicode();
+        if (KeyPress)
+            KeyPress(key);
+        if (typing_ == Typing::Discard || key == 0)
+            return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+// ---- Check ----
+
+Check::Check(QWidget* parent, const QString& name, const QString& caption, int value) : QCheckBox(caption, parent)
+{
+    setObjectName(name);
+    setChecked(value != 0);
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (Click)
+            Click();
+    });
+}
+
+// ---- OptionGroup ----
+
+OptionGroup::OptionGroup(QObject* owner, const QString& name) : QObject(owner), name_(name)
+{
+    setObjectName(name);
+}
+
+QRadioButton* OptionGroup::add(QWidget* parent, const QString& caption, bool value)
+{
+    const int index = count();
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(elementName(name_, index));
+    button->setAutoExclusive(false);
+    button->setChecked(value);
+    buttons_.push_back(button);
+    connect(button, &QRadioButton::toggled, this, [this, index](bool on) {
+        if (!on)
+            return;
+        for (int i = 0; i < count(); ++i)
+            if (i != index && buttons_[i]->isChecked()) {
+                const QSignalBlocker block(buttons_[i]);
+                buttons_[i]->setChecked(false);
+            }
+        if (Click)
+            Click(index);
+    });
+    // A click on a selected option keeps it selected, unless a handler has chosen another.
+    connect(button, &QRadioButton::clicked, this, [this, button](bool on) {
+        if (!on && selected() < 0) {
+            const QSignalBlocker block(button);
+            button->setChecked(true);
+        }
+    });
+    return button;
+}
+
+void OptionGroup::select(int index)
+{
+    buttons_.at(index)->setChecked(true);
+}
+
+int OptionGroup::selected() const
+{
+    for (int i = 0; i < count(); ++i)
+        if (buttons_[i]->isChecked())
+            return i;
+    return -1;
+}
+
+// ---- Entry ----
+
+Entry::Entry(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent)
+{
+    setObjectName(name);
+}
+
+void Entry::keyPressEvent(QKeyEvent* event)
+{
+    int key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = 13;
+    else if (!event->text().isEmpty())
+        key = event->text().at(0).unicode();
+    if (key != 0 && KeyPress) {
+        KeyPress(key);
+        if (key == 0)
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void Entry::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Only a move to another control of the program counts, not a box or window taking over.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (LostFocus)
+        LostFocus();
+}
+
+// ---- Button, Indicator, Label, Frame ----
+
+Button::Button(QWidget* parent, const QString& name, const QString& caption, std::function<void()> click)
+    : QPushButton(caption, parent), Click(std::move(click))
+{
+    setObjectName(name);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (Click)
+            Click();
+    });
+}
+
+Indicator::Indicator(QWidget* parent, const QString& name, const QString& caption) : QPushButton(caption, parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Indicator::setState(const QColor& colour, const QString& caption)
+{
+    colour_ = colour;
+    setText(caption);
+    setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                      .arg(colour.name(), colour.lightness() < 100 ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
+Label::Label(QWidget* parent, const QString& name, const QString& caption, bool bold) : QLabel(caption, parent)
+{
+    setObjectName(name);
+    if (bold) {
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+    }
+}
+
+Frame::Frame(QWidget* parent, const QString& name, const QString& caption) : QGroupBox(caption, parent)
+{
+    setObjectName(name);
+}
+
+// ---- BitDisplay ----
+
+BitDisplay::BitDisplay(QWidget* parent, const QString& name, const QStringList& labels,
+                       const std::vector<Group>& groups, const std::vector<int>& boldBits)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    auto* grid = new QGridLayout(this);
+    grid_ = grid;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(1);
+    grid->setVerticalSpacing(1);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    boxes_.resize(24);
+    labels_.resize(24);
+    for (const Group& g : groups)
+        addGroup(g);
+    for (int bit = 23; bit >= 0; --bit) {
+        const int column = 23 - bit;
+        auto* label = new QLabel(bit < labels.size() ? labels[bit] : QString(), this);
+        QFont f = small;
+        if (std::find(boldBits.begin(), boldBits.end(), bit) != boldBits.end())
+            f.setBold(true);
+        label->setFont(f);
+        label->setAlignment(Qt::AlignCenter);
+        labels_[bit] = label;
+        grid->addWidget(label, 1, column);
+        auto* box = new QLineEdit(QStringLiteral("0"), this);
+        box->setObjectName(elementName(name, bit));
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(20);
+        box->setFocusPolicy(Qt::NoFocus);
+        if (f.bold())
+            box->setFont(f);
+        boxes_[bit] = box;
+        grid->addWidget(box, 2, column, Qt::AlignHCenter);
+    }
+}
+
+QString BitDisplay::text(int bit) const
+{
+    return boxes_.at(bit)->text();
+}
+
+QString BitDisplay::bits() const
+{
+    QString s;
+    for (int bit = 23; bit >= 0; --bit)
+        s += boxes_[bit]->text();
+    return s;
+}
+
+void BitDisplay::setBit(int bit, bool one)
+{
+    boxes_.at(bit)->setText(one ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void BitDisplay::setLabel(int bit, const QString& label)
+{
+    labels_.at(bit)->setText(label);
+}
+
+void BitDisplay::addGroup(const Group& g)
+{
+    auto* caption = new QLabel(g.caption, this);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    caption->setFont(small);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setFrameShape(QFrame::Box);
+    caption->setWordWrap(true);
+    grid_->addWidget(caption, 0, 23 - g.high, 1, g.high - g.low + 1);
+}
+
+void BitDisplay::setLabelBold(int bit, bool bold)
+{
+    QFont f = labels_.at(bit)->font();
+    f.setBold(bold);
+    labels_.at(bit)->setFont(f);
+}
+
+void BitDisplay::placeUnder(int bit, QWidget* widget)
+{
+    widget->setParent(this);
+    grid_->addWidget(widget, 3, 23 - bit, Qt::AlignHCenter);
+}
+
+// ---- TabControl ----
+
+TabControl::TabControl(QWidget* parent, const QString& name) : QTabWidget(parent)
+{
+    setObjectName(name);
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        const int previous = previous_;
+        previous_ = index;
+        if (Click)
+            Click(previous);
+    });
+}
+
+QWidget* TabControl::addPage(const QString& caption)
+{
+    auto* page = new QWidget;
+    const QSignalBlocker block(this);
+    addTab(page, caption);
+    previous_ = currentIndex();
+    return page;
+}
+
+ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent)
+{
+    setObjectName(name);
+}
+
+}  // namespace forms

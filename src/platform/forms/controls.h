@@ -1,0 +1,172 @@
+#pragma once
+// The control kit: thin Qt widgets with the event rules the windows rely on. A change handler runs
+// synchronously when the value changes, by the user or by code, never when a control is set to the
+// value it already has. Every control's object name is its name; array elements are "name(i)".
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+
+namespace forms {
+
+QString elementName(const QString& array, int index);
+
+// Drop-down list. The field value is the list index; -1 is no entry chosen.
+class Combo : public QComboBox {
+    Q_OBJECT
+public:
+    enum class Typing { Discard, Keep };
+    Combo(QWidget* parent, const QString& name, const QStringList& items, Typing typing,
+          const QString& designText = {});
+    int ListIndex() const { return currentIndex(); }
+    void setListIndex(int index);
+    // The shown text: the chosen item, the typed text, or the design text while nothing is chosen.
+    QString Text() const;
+    void setText(const QString& text);
+    std::function<void()> Click;
+    std::function<void(int& keyAscii)> KeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Typing typing_;
+};
+
+class Check : public QCheckBox {
+    Q_OBJECT
+public:
+    Check(QWidget* parent, const QString& name, const QString& caption, int value = 0);
+    int Value() const { return isChecked() ? 1 : 0; }
+    void setValue(int value) { setChecked(value != 0); }
+    std::function<void()> Click;
+};
+
+// Option buttons that form one array, addressed by index.
+class OptionGroup : public QObject {
+    Q_OBJECT
+public:
+    OptionGroup(QObject* owner, const QString& name);
+    QRadioButton* add(QWidget* parent, const QString& caption, bool value = false);
+    QRadioButton* at(int index) const { return buttons_.at(index); }
+    int count() const { return static_cast<int>(buttons_.size()); }
+    bool Value(int index) const { return buttons_.at(index)->isChecked(); }
+    // Selecting an option that is already selected raises nothing.
+    void select(int index);
+    int selected() const;   // -1 when none
+    std::function<void(int index)> Click;
+
+private:
+    QString name_;
+    std::vector<QRadioButton*> buttons_;
+};
+
+// Entry box: acts on keys (Enter is character 13) and on losing the focus to another control.
+class Entry : public QLineEdit {
+    Q_OBJECT
+public:
+    Entry(QWidget* parent, const QString& name, const QString& text = {});
+    QString Text() const { return text(); }
+    void setText(const QString& t) { QLineEdit::setText(t); }
+    std::function<void(int& keyAscii)> KeyPress;
+    std::function<void()> LostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    Button(QWidget* parent, const QString& name, const QString& caption, std::function<void()> click = {});
+    std::function<void()> Click;
+};
+
+// Status indicator: a button whose background colour carries the state.
+class Indicator : public QPushButton {
+    Q_OBJECT
+public:
+    Indicator(QWidget* parent, const QString& name, const QString& caption);
+    void setState(const QColor& colour, const QString& caption);
+    QColor BackColor() const { return colour_; }
+
+private:
+    QColor colour_;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(QWidget* parent, const QString& name, const QString& caption, bool bold = false);
+    QString Caption() const { return text(); }
+    void setCaption(const QString& c) { setText(c); }
+};
+
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    Frame(QWidget* parent, const QString& name, const QString& caption);
+};
+
+// A row of 24 one-character boxes, box i showing bit i; bit 23 stands at the left.
+class BitDisplay : public QWidget {
+    Q_OBJECT
+public:
+    // labels: one per bit, index = bit; groups: caption over a run of bits (high, low).
+    struct Group { QString caption; int high, low; };
+    BitDisplay(QWidget* parent, const QString& name, const QStringList& labels = {},
+               const std::vector<Group>& groups = {}, const std::vector<int>& boldBits = {});
+    QString text(int bit) const;
+    QLineEdit* box(int bit) const { return boxes_.at(bit); }
+    // The 24 boxes as text, bit 23 first.
+    QString bits() const;
+    void setBit(int bit, bool one);
+    void setLabel(int bit, const QString& label);
+    // Field captions and emphasis that a register's own panel adds to a display built elsewhere.
+    void addGroup(const Group& group);
+    void setLabelBold(int bit, bool bold = true);
+    // A control that belongs to one bit, placed in the row under that bit's box.
+    void placeUnder(int bit, QWidget* widget);
+
+private:
+    QGridLayout* grid_;
+    std::vector<QLineEdit*> boxes_;
+    std::vector<QLabel*> labels_;
+};
+
+// Captioned tabs with a current-tab property; Click passes the previous tab.
+class TabControl : public QTabWidget {
+    Q_OBJECT
+public:
+    TabControl(QWidget* parent, const QString& name);
+    QWidget* addPage(const QString& caption);
+    int Tab() const { return currentIndex(); }
+    void setTab(int index) { setCurrentIndex(index); }
+    std::function<void(int previousTab)> Click;
+
+private:
+    int previous_ = 0;
+};
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    ListBox(QWidget* parent, const QString& name);
+    void AddItem(const QString& item) { addItem(item); }
+    void Clear() { clear(); }
+    int ListCount() const { return count(); }
+    QString List(int index) const { return item(index) ? item(index)->text() : QString(); }
+};
+
+}  // namespace forms

@@ -1,0 +1,66 @@
+#include "platform/forms/registry.h"
+
+#include <QCloseEvent>
+
+namespace forms {
+
+Form::Form(Registry& registry, const QString& name, const QString& caption) : registry_(registry)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+}
+
+Form::~Form() = default;
+
+void Form::showModeless()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    registry_.unload(this);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // The window goes away whole; the registry deletes it once the current handler returns.
+    event->accept();
+    unload();
+}
+
+Registry::~Registry()
+{
+    for (auto& [key, form] : forms_)
+        delete form;
+    for (auto& p : unloading_)
+        delete p.data();
+}
+
+bool Registry::isLoaded(const Form* form) const
+{
+    for (auto& [key, f] : forms_)
+        if (f == form)
+            return true;
+    return false;
+}
+
+void Registry::unload(Form* form)
+{
+    for (auto it = forms_.begin(); it != forms_.end(); ++it) {
+        if (it->second == form) {
+            forms_.erase(it);
+            break;
+        }
+    }
+    form->hide();
+    unloading_.emplace_back(form);
+    form->deleteLater();
+}
+
+}  // namespace forms

@@ -1,0 +1,75 @@
+#pragma once
+// Single-instance windows: created hidden at first reference (running Form_Load), forgotten at
+// once when unloaded and deleted later, so a handler still on the stack keeps its object.
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <vector>
+
+namespace forms {
+
+class Registry;
+
+class Form : public QMainWindow {
+    Q_OBJECT
+public:
+    Form(Registry& registry, const QString& name, const QString& caption);
+    ~Form() override;
+
+    virtual void Form_Load() {}
+    // Shown modeless and raised; the window is created first where needed by the caller.
+    void showModeless();
+    // File > Close and the close box.
+    void unload();
+    bool isUnloaded() const { return unloaded_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    Registry& registry_;
+
+private:
+    bool unloaded_ = false;
+};
+
+class Registry {
+public:
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+    ~Registry();
+
+    template <class T, class Make>
+    T& get(Make make)
+    {
+        const auto key = std::type_index(typeid(T));
+        if (auto it = forms_.find(key); it != forms_.end())
+            return static_cast<T&>(*it->second);
+        T* form = make();
+        forms_[key] = form;
+        form->Form_Load();
+        return *form;
+    }
+
+    template <class T>
+    bool isLoaded() const { return forms_.count(std::type_index(typeid(T))) != 0; }
+
+    template <class T>
+    T* ifLoaded() const
+    {
+        auto it = forms_.find(std::type_index(typeid(T)));
+        return it == forms_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    bool isLoaded(const Form* form) const;
+    void unload(Form* form);
+    // Visible windows, for the process-lifetime rule.
+    int loadedCount() const { return static_cast<int>(forms_.size()); }
+
+private:
+    std::map<std::type_index, Form*> forms_;
+    std::vector<QPointer<Form>> unloading_;
+};
+
+}  // namespace forms
