@@ -1,0 +1,54 @@
+#include "link/hex_entry.h"
+
+#include "link/text_routines.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/services.h"
+
+namespace boardlink {
+
+const QString kNotValidNumber = QStringLiteral("Not a valid number. Please reenter it.");
+const QString kEntryErrorTitle = QStringLiteral("Entry Error");
+
+HexVerdict checkHex(const QString& text, const HexRange& range, uint32_t* value)
+{
+    const auto parsed = parseHex(text);
+    if (!parsed)
+        return HexVerdict::NotANumber;
+    if (*parsed > range.maximum || (range.minimum && *parsed < *range.minimum))
+        return HexVerdict::OutOfRange;
+    if (value)
+        *value = *parsed;
+    return HexVerdict::Accepted;
+}
+
+void refuseEntry(forms::Entry& box, forms::MessageBoxes& boxes, const QString& message)
+{
+    boxes.show(message, kEntryErrorTitle, forms::Icon::Exclamation);
+    box.setText(QString());
+    box.setFocus(Qt::OtherFocusReason);
+}
+
+bool hexEntryKeyPress(forms::Entry& box, int keyAscii, forms::MessageBoxes& boxes, const HexRange& range,
+                      const std::function<void(uint32_t value)>& action)
+{
+    if (keyAscii != 13)
+        return false;
+    uint32_t value = 0;
+    switch (checkHex(box.Text(), range, &value)) {
+    case HexVerdict::NotANumber:
+        refuseEntry(box, boxes, kNotValidNumber);
+        return false;
+    case HexVerdict::OutOfRange:
+        refuseEntry(box, boxes, range.message);
+        return false;
+    case HexVerdict::Accepted:
+        break;
+    }
+    QString text = box.Text().toUpper();
+    box.setText(NormaliseHex(text));
+    if (action)
+        action(value);
+    return true;
+}
+
+}  // namespace boardlink
