@@ -1,0 +1,46 @@
+#include "app/program.h"
+
+#include "front_panel/front_panel.h"
+#include "measure/measure_window.h"
+#include "platform/usblink/usblink.h"
+#include "registers/main_window.h"
+#include "registers/measout_gain_dialog.h"
+
+Program::Program(forms::Services services, std::unique_ptr<usblink::UsbLink> library, QString programFolder)
+    : services_(std::move(services)),
+      library_(std::move(library)),
+      board_(*library_, *services_.messageBoxes, services_.applicationTitle),
+      programFolder_(std::move(programFolder))
+{
+}
+
+Program::~Program() = default;
+
+void Program::start()
+{
+    frmMAINQX7310();
+}
+
+::frmMAINQX7310& Program::frmMAINQX7310()
+{
+    return registry_.get<::frmMAINQX7310>([this] { return new ::frmMAINQX7310(*this); });
+}
+
+::frmMEASOUTGAIN& Program::frmMEASOUTGAIN()
+{
+    return registry_.get<::frmMEASOUTGAIN>([this] { return new ::frmMEASOUTGAIN(*this); });
+}
+
+::frmMain& Program::frmMain()
+{
+    return registry_.get<::frmMain>([this] { return new ::frmMain(*this); });
+}
+
+::frmMeasure& Program::frmMeasure()
+{
+    return registry_.get<::frmMeasure>([this] { return new ::frmMeasure(*this); });
+}
+
+void Program::showDiagnostics() {}
+void Program::showCompensation() {}
+void Program::showAbout() {}

@@ -1,0 +1,79 @@
+#pragma once
+// The running program: link library, board link, shared module variables, window registry and
+// services. Nothing of it is global, so two programs in one process never see each other.
+#include "link/board_link.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/services.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace usblink { class UsbLink; }
+
+class frmMAINQX7310;
+class frmMEASOUTGAIN;
+class frmMain;
+class frmMeasure;
+class frmDIAG;
+class frmCompensation;
+class frmAbout;
+
+class Program {
+public:
+    // programFolder: where the firmware file lies (the program's own folder).
+    Program(forms::Services services, std::unique_ptr<usblink::UsbLink> library, QString programFolder);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Loads the startup window; its load handler runs the start-up sequence.
+    void start();
+
+    // Windows, created at first reference.
+    ::frmMAINQX7310& frmMAINQX7310();
+    ::frmMEASOUTGAIN& frmMEASOUTGAIN();
+    ::frmMain& frmMain();
+    ::frmMeasure& frmMeasure();
+    // Windows that come later show nothing yet; the menus that name them call these.
+    void showDiagnostics();
+    void showCompensation();
+    void showAbout();
+
+    forms::Registry& registry() { return registry_; }
+    forms::Services& services() { return services_; }
+    forms::MessageBoxes& boxes() { return *services_.messageBoxes; }
+    usblink::UsbLink& library() { return *library_; }
+    boardlink::BoardLink& board() { return board_; }
+    const QString& programFolder() const { return programFolder_; }
+    void endProcess() { services_.processEnd->end(); }
+
+    // ---- shared module variables ----
+    int32_t SysWord = 0;
+    int32_t PmuWord = 0;
+    int32_t Dps2Word = 0;
+    int32_t Comp1Word = 0x040000;
+    int32_t Comp2Word = 0x050000;
+    int32_t AlarmWord = 0;
+    int32_t DiagWord = 0;
+    int32_t DacWord = 0;
+    int32_t RampWord = 0;
+    int32_t CompReadBase = 0;
+    int32_t SavedWord = 0;
+    float VrefVolts = 0.0f;
+    float ImeasGain = 0.0f;
+    int16_t RangeIndex = 0;
+    int32_t MiGain = 0;
+    float RestDelay = 0.0f;
+    float SettleDelay = 0.0f;
+    float CyclePeriod = 0.0f;
+    float FullScaleV = 0.0f;
+    float ZeroScaleV = 0.0f;
+
+private:
+    forms::Services services_;
+    std::unique_ptr<usblink::UsbLink> library_;
+    boardlink::BoardLink board_;
+    QString programFolder_;
+    forms::Registry registry_;   // last member: windows go before the rest
+};

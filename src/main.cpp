@@ -1,0 +1,16 @@
+#include "app/program.h"
+#include "platform/usblink/usblink.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // Closing the visible windows leaves the hidden register window loaded, so the process lives on
+    // until EXIT, as a bench program of this kind does.
+    app.setQuitOnLastWindowClosed(false);
+    Program program(forms::desktopServices(), usblink::UsbLink::fromEnvironment(),
+                    QCoreApplication::applicationDirPath());
+    program.start();
+    return app.exec();
+}

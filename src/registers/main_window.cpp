@@ -1,0 +1,304 @@
+#include "registers/main_window.h"
+
+#include "app/program.h"
+#include "front_panel/front_panel.h"
+#include "link/text_routines.h"
+#include "measure/measure_window.h"
+#include "registers/alarm.h"
+#include "registers/board_controls.h"
+#include "registers/dac_read.h"
+#include "registers/dac_write.h"
+#include "registers/dps1.h"
+#include "registers/dps2.h"
+#include "registers/reference.h"
+#include "registers/system_control.h"
+
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList addressLabels()
+{
+    QStringList labels;
+    for (int bit = 0; bit < 24; ++bit)
+        labels << QString();
+    labels[23] = QStringLiteral("R/W");
+    for (int bit = 16; bit <= 22; ++bit)
+        labels[bit] = QStringLiteral("B%1").arg(bit);
+    return labels;
+}
+
+}  // namespace
+
+void addToPage(QWidget* page, QWidget* widget)
+{
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->insertWidget(layout->count() - 2, widget);
+}
+
+frmMAINQX7310::frmMAINQX7310(Program& program)
+    : forms::Form(program.registry(), QStringLiteral("frmMAINQX7310"), QStringLiteral("QX7310 MAIN MENU")),
+      program_(program)
+{
+    auto* file = menuBar()->addMenu(QStringLiteral("File"));
+    mnuClose = file->addAction(QStringLiteral("Close"), this, [this] { mnuClose_Click(); });
+    mnuExit = file->addAction(QStringLiteral("Exit"), this, [this] { mnuExit_Click(); });
+    auto* view = menuBar()->addMenu(QStringLiteral("View"));
+    mnuMain = view->addAction(QStringLiteral("Main Menu"), this, [this] { mnuMain_Click(); });
+    mnuPOT = view->addAction(QStringLiteral("Sweep Voltage Measurements"), this, [this] { mnuPOT_Click(); });
+    mnuMeas = view->addAction(QStringLiteral("Diagnostic functions"), this, [this] { mnuMeas_Click(); });
+    mnuComp = view->addAction(QStringLiteral("Compensation Registers"), this, [this] { mnuComp_Click(); });
+    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuAbout = help->addAction(QStringLiteral("About"), this, [this] { mnuAbout_Click(); });
+    mnuClose->setObjectName(QStringLiteral("mnuClose"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuMain->setObjectName(QStringLiteral("mnuMain"));
+    mnuPOT->setObjectName(QStringLiteral("mnuPOT"));
+    mnuMeas->setObjectName(QStringLiteral("mnuMeas"));
+    mnuComp->setObjectName(QStringLiteral("mnuComp"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    column->addLayout(top);
+    top->addWidget(new QLabel(QStringLiteral("WRITE"), central));
+    Text1 = new forms::Entry(central, QStringLiteral("Text1"));
+    Text1->setMaximumWidth(110);
+    top->addWidget(Text1);
+    top->addWidget(new QLabel(QStringLiteral("READ"), central));
+    lblREADSPI = new forms::Label(central, QStringLiteral("lblREADSPI"), QString());
+    lblREADSPI->setFrameShape(QFrame::Panel);
+    lblREADSPI->setFrameShadow(QFrame::Sunken);
+    lblREADSPI->setMinimumWidth(90);
+    lblREADSPI->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    top->addWidget(lblREADSPI, 0, Qt::AlignVCenter);
+    boardArea_ = new QWidget(central);
+    boardArea_->setObjectName(QStringLiteral("boardArea"));
+    new QHBoxLayout(boardArea_);
+    boardArea_->layout()->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(boardArea_, 1);
+    cmdEXIT = new forms::Button(central, QStringLiteral("cmdEXIT"), QStringLiteral("EXIT"), [this] { cmdEXIT_Click(); });
+    top->addWidget(cmdEXIT);
+
+    QX7310 = new forms::TabControl(central, QStringLiteral("QX7310"));
+    column->addWidget(QX7310, 1);
+    const QStringList captions = {
+        QStringLiteral("WRITE SYSTEM CONTROL REG"), QStringLiteral("WRITE DPS1 REG"),
+        QStringLiteral("WRITE DPS2 REG"),           QStringLiteral("ALARM SETUP REG"),
+        QStringLiteral("WRITE DAC REG"),            QStringLiteral("READ SYSTEM CONTROL REG"),
+        QStringLiteral("READ DPS1 REG"),            QStringLiteral("READ DPS2 REG"),
+        QStringLiteral("READ ALARM STATUS"),        QStringLiteral("READ DAC REG")};
+    for (const QString& caption : captions) {
+        QWidget* p = QX7310->addPage(caption);
+        auto* layout = new QVBoxLayout(p);
+        layout->addStretch(1);
+    }
+
+    txtSYS = addBitDisplay(0, QStringLiteral("txtSYS"), QStringLiteral("SYSTEM CONTROL REGISTER"));
+    txtPMU = addBitDisplay(1, QStringLiteral("txtPMU"), QStringLiteral("DPS REGISTER 1"));
+    txtDPS2 = addBitDisplay(2, QStringLiteral("txtDPS2"), QStringLiteral("DPS REGISTER 2"));
+    txtWALM = addBitDisplay(3, QStringLiteral("txtWALM"), QStringLiteral("ALARM SETUP REGISTER"));
+    txtDAC = addBitDisplay(4, QStringLiteral("txtDAC"), QStringLiteral("DAC INPUT REGISTER"));
+    txtRSYS = addBitDisplay(5, QStringLiteral("txtRSYS"), QStringLiteral("SYSTEM CONTROL REGISTER"));
+    txtRPMU = addBitDisplay(6, QStringLiteral("txtRPMU"), QStringLiteral("DPS REGISTER 1"));
+    txtRDPS2 = addBitDisplay(7, QStringLiteral("txtRDPS2"), QStringLiteral("DPS REGISTER 2"));
+    txtALM = addBitDisplay(8, QStringLiteral("txtALM"), QStringLiteral("ALARM STATUS REGISTER"));
+    txtRDAC = addBitDisplay(9, QStringLiteral("txtRDAC"), QStringLiteral("DAC REGISTER"));
+
+    // The reference choice; the DAC tab places its frame.
+    auto* vref = new forms::Frame(page(4), QStringLiteral("fraVREF"), QStringLiteral("VREF"));
+    auto* vrefLayout = new QHBoxLayout(vref);
+    optRef = new forms::OptionGroup(this, QStringLiteral("optRef"));
+    vrefLayout->addWidget(optRef->add(vref, QStringLiteral("5V"), true));
+    vrefLayout->addWidget(optRef->add(vref, QStringLiteral("2.5V")));
+    vrefLayout->addWidget(optRef->add(vref, QStringLiteral("Other")));
+    txtVREF = new forms::Entry(vref, QStringLiteral("txtVREF"), QStringLiteral("2"));
+    txtVREF->setMaximumWidth(60);
+    vrefLayout->addWidget(txtVREF);
+    vrefLayout->addWidget(new QLabel(QStringLiteral("V"), vref));
+    optRef->Click = [this](int index) { optRef_Click(index); };
+
+    sys = new SystemControlPanel(*this);
+    dps1 = new Dps1Panel(*this);
+    dps2 = new Dps2Panel(*this);
+    alarm = new AlarmPanel(*this);
+    dac = new DacWritePanel(*this, vref);
+    dacRead = new DacReadPanel(*this);
+    boardControls = new BoardControlsPanel(*this);
+
+    QX7310->Click = [this](int previous) { QX7310_Click(previous); };
+    // Wide enough for all ten tab captions without scroll arrows.
+    QX7310->setUsesScrollButtons(false);
+    QFont tabFont = QX7310->tabBar()->font();
+    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.85);
+    QX7310->tabBar()->setFont(tabFont);
+}
+
+frmMAINQX7310::~frmMAINQX7310()
+{
+    delete sys;
+    delete dps1;
+    delete dps2;
+    delete alarm;
+    delete dac;
+    delete dacRead;
+    delete boardControls;
+}
+
+forms::BitDisplay* frmMAINQX7310::addBitDisplay(int tab, const QString& name, const QString& frame)
+{
+    auto* box = new forms::Frame(page(tab), QStringLiteral("fra") + name, frame);
+    auto* layout = new QVBoxLayout(box);
+    auto* display = new forms::BitDisplay(box, name, addressLabels(), {{QStringLiteral("REGISTER ADDRESS"), 22, 16}});
+    layout->addWidget(display);
+    static_cast<QVBoxLayout*>(page(tab)->layout())->addWidget(box);
+    return display;
+}
+
+// ---- start-up ----
+
+void frmMAINQX7310::Form_Load()
+{
+    Program& p = program_;
+    boardlink::BoardLink& board = p.board();
+    LoadUSB();
+    QX7310->setTab(0);
+    p.SysWord = 0x012200;
+    board.request(boardlink::req::MuxChannel, 1);
+    board.request(boardlink::req::MuxOn);
+    board.request(boardlink::req::HwInhibitOn);
+    SPIout(p.SysWord);
+    SPIout(p.SysWord);
+    paintImage(p.SysWord, &frmMAINQX7310::DecToBinSYS);
+    p.PmuWord = 0x029950;
+    SPIout(p.PmuWord);
+    paintImage(p.PmuWord, &frmMAINQX7310::DecToBinPMU);
+    p.Dps2Word = 0x030000;
+    SPIout(p.Dps2Word);
+    paintImage(p.Dps2Word, &frmMAINQX7310::DecToBinDPS2);
+    p.AlarmWord = 0x06AA80;
+    SPIout(p.AlarmWord);
+    paintImage(p.AlarmWord, &frmMAINQX7310::DecToBinWALM);
+    p.CompReadBase = 0x930000;
+    board.request(boardlink::req::MuxOn);
+    board.request(boardlink::req::ClampEnableOn);
+    optRef_Click(0);
+    // The cascade may have closed this window from a nested handler; then there is nothing to show.
+    if (isUnloaded())
+        return;
+    Text1->setText(NumberToHex(p.SysWord, 6));
+    hide();
+    p.frmMain().showModeless();
+}
+
+void frmMAINQX7310::LoadUSB()
+{
+    program_.board().LoadUSB(program_.programFolder());
+}
+
+void frmMAINQX7310::SPIout(const int32_t& code)
+{
+    const int32_t word = code;   // the caller's word, whatever a nested handler does to its image
+    Text1->setText(NumberToHex(word, 6));
+    program_.board().USBWrite24(24, word);
+}
+
+QString frmMAINQX7310::NumberToHex(const int32_t& number, int16_t length) const
+{
+    return boardlink::NumberToHex(number, length);
+}
+
+QString frmMAINQX7310::ListTextBlock(const forms::ListBox& list) const
+{
+    return boardlink::ListTextBlock(list);
+}
+
+void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)
+{
+    Program& p = program_;
+    p.DacWord = dacadd | lx;
+    Text1->setText(NumberToHex(p.DacWord, 6));
+    const int32_t copy = p.DacWord;
+    SPIout(copy);
+    paintImage(p.DacWord, &frmMAINQX7310::DecToBin);
+}
+
+// ---- bit displays ----
+
+void frmMAINQX7310::paintBits(forms::BitDisplay* display, int32_t& word, int64_t bound)
+{
+    if (word < 0 || word > bound)
+        return;
+    for (int bit = 0; bit < 24; ++bit) {
+        display->setBit(bit, (word & 1) != 0);
+        word /= 2;
+    }
+}
+
+void frmMAINQX7310::paintImage(int32_t& image, void (frmMAINQX7310::*routine)(int32_t&))
+{
+    program_.SavedWord = image;
+    (this->*routine)(image);
+    image = program_.SavedWord;
+}
+
+void frmMAINQX7310::DecToBin(int32_t& w) { paintBits(txtDAC, w, 0x20000000); }
+void frmMAINQX7310::DecToBinSYS(int32_t& w) { paintBits(txtSYS, w, 0x20000000); }
+void frmMAINQX7310::DecToBinPMU(int32_t& w) { paintBits(txtPMU, w, 0x20000000); }
+void frmMAINQX7310::DecToBinDPS2(int32_t& w) { paintBits(txtDPS2, w, 0x1000000); }
+void frmMAINQX7310::DecToBinWALM(int32_t& w) { paintBits(txtWALM, w, 0x1000000); }
+void frmMAINQX7310::DecToBinRSYS(int32_t& w) { paintBits(txtRSYS, w, 0x1000000); }
+void frmMAINQX7310::DecToBinRPMU(int32_t& w) { paintBits(txtRPMU, w, 0x1000000); }
+void frmMAINQX7310::DecToBinRDPS2(int32_t& w) { paintBits(txtRDPS2, w, 0x1000000); }
+void frmMAINQX7310::DecToBinALM(int32_t& w) { paintBits(txtALM, w, 0x1000000); }
+void frmMAINQX7310::DecToBinRDAC(int32_t& w) { paintBits(txtRDAC, w, 0x1000000); }
+
+// ---- reference voltage ----
+
+void frmMAINQX7310::optRef_Click(int index)
+{
+    Program& p = program_;
+    p.VrefVolts = referenceVolts(index, txtVREF->Text(), p.VrefVolts);
+    p.frmMain().optRef->select(index);
+    p.frmMeasure().optRef->select(index);
+    if (isUnloaded())
+        return;
+    outputV();
+}
+
+void frmMAINQX7310::outputV()
+{
+    dac->outputV();
+}
+
+// ---- tabs and menus ----
+
+void frmMAINQX7310::QX7310_Click(int /*previousTab*/)
+{
+    Program& p = program_;
+    Text1->setText(NumberToHex(p.SysWord, 6));
+    switch (QX7310->Tab()) {
+    case 0: Text1->setText(NumberToHex(p.SysWord, 6)); break;
+    case 1: Text1->setText(NumberToHex(p.PmuWord, 6)); break;
+    case 2: Text1->setText(NumberToHex(p.Dps2Word, 6)); break;
+    case 3: Text1->setText(NumberToHex(p.AlarmWord, 6)); break;
+    case 7: Text1->setText(NumberToHex(p.SysWord, 6)); break;
+    case 8: alarm->READCOMP_Click(); break;
+    default: break;
+    }
+}
+
+void frmMAINQX7310::mnuClose_Click() { unload(); }
+void frmMAINQX7310::mnuExit_Click() { program_.endProcess(); }
+void frmMAINQX7310::cmdEXIT_Click() { program_.endProcess(); }
+void frmMAINQX7310::mnuMain_Click() { program_.frmMain().showModeless(); }
+void frmMAINQX7310::mnuPOT_Click() { program_.frmMeasure().showModeless(); }
+void frmMAINQX7310::mnuMeas_Click() { program_.showDiagnostics(); }
+void frmMAINQX7310::mnuComp_Click() { program_.showCompensation(); }
+void frmMAINQX7310::mnuAbout_Click() { program_.showAbout(); }

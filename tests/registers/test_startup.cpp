@@ -1,0 +1,241 @@
+#include "front_panel/front_panel.h"
+#include "link/text_routines.h"
+#include "measure/measure_window.h"
+#include "registers/main_window.h"
+#include "support/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartUp : public ProgramFixture {};
+
+// Request codes with their values, as the board sees them after the connection calls.
+std::vector<std::pair<int32_t, int32_t>> requests(const std::vector<usblink::Record>& log)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const auto& r : log)
+        if (r.call == usblink::Call::Request)
+            out.emplace_back(r.request, r.request == 0xDD ? (r.index << 16 | r.value) : r.value);
+    return out;
+}
+
+const std::vector<std::pair<int32_t, int32_t>> kStartUpRequests = {
+    {0xE0, 0},        {0xE4, 1},        {0xE5, 0},        {0xE2, 0},        {0xDD, 0x012200}, {0xDD, 0x012200},
+    {0xDD, 0x029950}, {0xDD, 0x030000}, {0xDD, 0x06AA80}, {0xE5, 0},        {0xEA, 0},        {0xDD, 0x029950},
+};
+
+TEST_F(StartUp, SendsExactlyTheStartSequence)
+{
+    const auto& log = calls();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0].call, usblink::Call::Search);
+    EXPECT_EQ(log[1].call, usblink::Call::Connect);
+    EXPECT_EQ(log[2].call, usblink::Call::Firmware);
+    EXPECT_EQ(requests(log), kStartUpRequests);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(StartUp, EndsOnTheFrontPanelWithFiveVoltsEverywhere)
+{
+    Program& p = program();
+    frmMAINQX7310& w = p.frmMAINQX7310();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(p.frmMain().isVisible());
+    EXPECT_EQ(w.Text1->Text(), QStringLiteral("012200"));
+    EXPECT_EQ(p.VrefVolts, 5.0f);
+    EXPECT_TRUE(w.optRef->Value(0));
+    EXPECT_TRUE(p.frmMain().optRef->Value(0));
+    EXPECT_TRUE(p.frmMeasure().optRef->Value(0));
+    EXPECT_EQ(p.SysWord, 0x012200);
+    EXPECT_EQ(p.PmuWord, 0x029950);
+    EXPECT_EQ(p.Dps2Word, 0x030000);
+    EXPECT_EQ(p.AlarmWord, 0x06AA80);
+    EXPECT_EQ(p.CompReadBase, 0x930000);
+    EXPECT_EQ(p.RangeIndex, 3);
+    EXPECT_EQ(p.ImeasGain, 20.0f);
+    EXPECT_EQ(w.QX7310->Tab(), 0);
+    EXPECT_EQ(p.frmMain().cboCurrent->Text(), QStringLiteral("±2.5mA Current Range"));
+    EXPECT_EQ(p.frmMain().lblmA->Caption(), QStringLiteral("mA"));
+    EXPECT_EQ(p.frmMain().txtWrite->Text(), QStringLiteral("029950"));
+}
+
+QString bitsOf(int32_t word)
+{
+    QString s;
+    for (int bit = 23; bit >= 0; --bit)
+        s += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+TEST_F(StartUp, PaintsTheStartWordsIntoTheWriteDisplays)
+{
+    frmMAINQX7310& w = program().frmMAINQX7310();
+    EXPECT_EQ(w.txtSYS->bits(), bitsOf(0x012200));
+    EXPECT_EQ(w.txtPMU->bits(), bitsOf(0x029950));
+    EXPECT_EQ(w.txtDPS2->bits(), bitsOf(0x030000));
+    EXPECT_EQ(w.txtWALM->bits(), bitsOf(0x06AA80));
+    // 0x029950: boxes 4, 6, 8, 11, 12, 15 and 17 hold "1".
+    for (int bit = 0; bit < 24; ++bit) {
+        const bool one = bit == 4 || bit == 6 || bit == 8 || bit == 11 || bit == 12 || bit == 15 || bit == 17;
+        EXPECT_EQ(w.txtPMU->text(bit), one ? QStringLiteral("1") : QStringLiteral("0")) << bit;
+    }
+    EXPECT_EQ(w.txtRSYS->bits(), QString(24, QLatin1Char('0')));
+}
+
+TEST_F(StartUp, WithoutABoardShowsOneBoxAndRunsOn)
+{
+    make({.board = false, .start = true, .folder = {}});
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("No Evaluation Board Found"));
+    EXPECT_EQ(boxes()[0].title, QStringLiteral(": 1001"));
+    EXPECT_EQ(boxes()[0].icon, forms::Icon::Exclamation);
+    Program& p = program();
+    EXPECT_TRUE(p.board().NoBoardFlag);
+    EXPECT_TRUE(p.frmMain().isVisible());
+    EXPECT_FALSE(p.frmMAINQX7310().isVisible());
+    EXPECT_EQ(p.frmMAINQX7310().Text1->Text(), QStringLiteral("012200"));
+    // Every request still went out, and failed.
+    EXPECT_EQ(requests(calls()), kStartUpRequests);
+    for (const auto& r : calls())
+        EXPECT_NE(r.status, 0);
+
+    // A later load still finds no board: the search box again, none of the board messages.
+    boxes().clear();
+    p.frmMAINQX7310().mnuClose_Click();
+    flushDeletes();
+    p.frmMAINQX7310();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("No Evaluation Board Found"));
+}
+
+TEST_F(StartUp, SpiOutWithTheWindowUnloadedRunsTheWholeStartUpFirst)
+{
+    Program& p = program();
+    p.frmMAINQX7310().mnuClose_Click();
+    flushDeletes();
+    EXPECT_FALSE(p.registry().isLoaded<frmMAINQX7310>());
+    p.SysWord = 0x01E200;   // a changed image; the reload sets the start words back
+    clearLog();
+    const int32_t word = 0x01F000;
+    p.frmMAINQX7310().SPIout(word);
+    auto seen = requests(calls());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), (std::pair<int32_t, int32_t>{0xDD, 0x01F000}));
+    seen.pop_back();
+    // The front panel and measurement window are still loaded, so the cascade sends nothing more.
+    auto expected = kStartUpRequests;
+    expected.pop_back();
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(calls()[0].call, usblink::Call::Search);
+    EXPECT_EQ(p.frmMAINQX7310().Text1->Text(), QStringLiteral("01F000"));
+    EXPECT_EQ(p.SysWord, 0x012200);
+    EXPECT_FALSE(p.frmMAINQX7310().isVisible());
+}
+
+TEST_F(StartUp, ClosingTheRegisterWindowFromAHandlerKeepsTheHandlerSafe)
+{
+    Program& p = program();
+    frmMAINQX7310& w = p.frmMAINQX7310();
+    w.mnuClose->trigger();
+    // Still alive until the event loop deletes it.
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_FALSE(p.registry().isLoaded<frmMAINQX7310>());
+    flushDeletes();
+    EXPECT_EQ(p.registry().ifLoaded<frmMAINQX7310>(), nullptr);
+}
+
+TEST_F(StartUp, TabSelectionShowsTheTabsWord)
+{
+    Program& p = program();
+    frmMAINQX7310& w = p.frmMAINQX7310();
+    p.PmuWord = 0x02A150;
+    p.Dps2Word = 0x030600;
+    p.AlarmWord = 0x06FFC0;
+    struct Case { int tab; int32_t shown; };
+    const Case cases[] = {{1, 0x02A150}, {2, 0x030600}, {3, 0x06FFC0}, {4, 0x012200}, {5, 0x012200},
+                          {6, 0x012200}, {7, 0x012200}, {9, 0x012200}, {0, 0x012200}};
+    clearLog();
+    for (const auto& c : cases) {
+        w.QX7310->setTab(c.tab);
+        EXPECT_EQ(w.Text1->Text(), boardlink::NumberToHex(c.shown, 6)) << c.tab;
+    }
+    EXPECT_TRUE(words().empty());
+}
+
+TEST_F(StartUp, LoadDacsTabLeavesTheSystemWordShown)
+{
+    frmMAINQX7310& w = program().frmMAINQX7310();
+    w.Text1->setText(QStringLiteral("ABCDEF"));
+    w.QX7310->setTab(4);
+    EXPECT_EQ(w.Text1->Text(), QStringLiteral("012200"));
+}
+
+TEST_F(StartUp, BitDisplaysKeepTheirBoundsAndConsumeTheirArgument)
+{
+    frmMAINQX7310& w = program().frmMAINQX7310();
+    struct Case { void (frmMAINQX7310::*routine)(int32_t&); forms::BitDisplay* display; int64_t bound; };
+    const Case cases[] = {
+        {&frmMAINQX7310::DecToBin, w.txtDAC, 0x20000000},     {&frmMAINQX7310::DecToBinSYS, w.txtSYS, 0x20000000},
+        {&frmMAINQX7310::DecToBinPMU, w.txtPMU, 0x20000000},  {&frmMAINQX7310::DecToBinDPS2, w.txtDPS2, 0x1000000},
+        {&frmMAINQX7310::DecToBinRSYS, w.txtRSYS, 0x1000000}, {&frmMAINQX7310::DecToBinRPMU, w.txtRPMU, 0x1000000},
+        {&frmMAINQX7310::DecToBinRDPS2, w.txtRDPS2, 0x1000000}, {&frmMAINQX7310::DecToBinALM, w.txtALM, 0x1000000},
+        {&frmMAINQX7310::DecToBinRDAC, w.txtRDAC, 0x1000000}, {&frmMAINQX7310::DecToBinWALM, w.txtWALM, 0x1000000},
+    };
+    for (const auto& c : cases) {
+        int32_t word = 0xA5A5A5;
+        (w.*c.routine)(word);
+        EXPECT_EQ(word, 0);
+        EXPECT_EQ(c.display->bits(), bitsOf(0xA5A5A5));
+        // Negative and above-bound words leave the display as it was.
+        for (int64_t bad : {int64_t(-1), c.bound + 1}) {
+            int32_t b = static_cast<int32_t>(bad);
+            (w.*c.routine)(b);
+            EXPECT_EQ(c.display->bits(), bitsOf(0xA5A5A5)) << bad;
+        }
+        // The bound itself is accepted: its low 24 bits are all 0.
+        int32_t top = static_cast<int32_t>(c.bound);
+        (w.*c.routine)(top);
+        EXPECT_EQ(c.display->bits(), QString(24, QLatin1Char('0'))) << c.bound;
+    }
+}
+
+TEST_F(StartUp, DacLoadBuildsShowsSendsAndPaints)
+{
+    Program& p = program();
+    frmMAINQX7310& w = p.frmMAINQX7310();
+    clearLog();
+    int32_t code = 0x8000;
+    int32_t address = 0x080000;
+    w.DACLOAD(code, address);
+    EXPECT_EQ(p.DacWord, 0x088000);
+    EXPECT_EQ(w.Text1->Text(), QStringLiteral("088000"));
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x088000}));
+    EXPECT_EQ(w.txtDAC->bits(), bitsOf(0x088000));
+    EXPECT_EQ(code, 0x8000);
+    EXPECT_EQ(address, 0x080000);
+}
+
+TEST_F(StartUp, ExitEndsTheProcessAndSendsNothing)
+{
+    Program& p = program();
+    clearLog();
+    p.frmMAINQX7310().cmdEXIT->click();
+    p.frmMAINQX7310().mnuExit->trigger();
+    EXPECT_EQ(rec.processEnd->ends, 2);
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(StartUp, MainMenuItemShowsTheFrontPanelAgainAfterItWasClosed)
+{
+    Program& p = program();
+    p.frmMain().unload();
+    flushDeletes();
+    clearLog();
+    p.frmMAINQX7310().mnuMain->trigger();
+    EXPECT_TRUE(p.frmMain().isVisible());
+    EXPECT_EQ(p.frmMain().cboCurrent->ListIndex(), 3);
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x029950}));
+}
+
+}  // namespace

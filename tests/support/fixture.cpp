@@ -1,0 +1,75 @@
+#include "support/fixture.h"
+
+#include "platform/forms/controls.h"
+#include "platform/simboard/simboard.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTest>
+
+QString firmwareFolder()
+{
+    return QFileInfo(QStringLiteral(QX_FIRMWARE_FILE)).absolutePath();
+}
+
+void ProgramFixture::make(const ProgramOptions& options)
+{
+    destroy();
+    std::shared_ptr<usblink::Device> device;
+    if (options.board)
+        device = std::make_shared<simboard::SimBoard>();
+    auto library = std::make_unique<usblink::UsbLink>(device);
+    link_ = library.get();
+    program_ = std::make_unique<Program>(forms::recordingServices(&rec), std::move(library),
+                                         options.folder.isEmpty() ? firmwareFolder() : options.folder);
+    if (options.start)
+        program_->start();
+}
+
+void ProgramFixture::destroy()
+{
+    program_.reset();
+    link_ = nullptr;
+    flushDeletes();
+}
+
+std::vector<int32_t> ProgramFixture::words() const
+{
+    std::vector<int32_t> out;
+    for (const auto& r : link_->log())
+        if (r.call == usblink::Call::Request && r.request == 0xDD && r.direction == 0)
+            out.push_back((r.index << 16) | r.value);
+    return out;
+}
+
+std::vector<int32_t> ProgramFixture::requestCodes() const
+{
+    std::vector<int32_t> out;
+    for (const auto& r : link_->log())
+        if (r.call == usblink::Call::Request)
+            out.push_back(r.request);
+    return out;
+}
+
+void ProgramFixture::enter(forms::Entry* box, const QString& text)
+{
+    box->setText(text);
+    pressEnter(box);
+}
+
+void ProgramFixture::pressEnter(forms::Entry* box)
+{
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void ProgramFixture::pick(forms::Combo* list, int index)
+{
+    // A user's pick ends in the list's activated item; the kit raises Click from the index change.
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void ProgramFixture::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

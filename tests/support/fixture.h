@@ -1,0 +1,66 @@
+#pragma once
+// A fresh program on a simulated board with recording services, for every test.
+#include "app/program.h"
+#include "platform/forms/services.h"
+#include "platform/usblink/usblink.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace forms { class Entry; class Combo; }
+namespace simboard { class SimBoard; }
+
+struct ProgramOptions {
+    bool board = true;     // false: no board attached
+    bool start = true;     // run the start-up sequence
+    QString folder;        // program folder; default: where the firmware file lies
+};
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override { make({}); }
+    void TearDown() override { destroy(); }
+
+    void make(const ProgramOptions& options);
+    void destroy();
+
+    Program& program() { return *program_; }
+    usblink::UsbLink& link() { return *link_; }
+    simboard::SimBoard* board() { return link_->simBoard(); }
+
+    // SPI words written (request 0xDD out) since the last clearLog(), in order.
+    std::vector<int32_t> words() const;
+    // Every call since the last clearLog().
+    const std::vector<usblink::Record>& calls() const { return link_->log(); }
+    // Request codes since the last clearLog() (0xDD writes included).
+    std::vector<int32_t> requestCodes() const;
+    void clearLog() { link_->clearLog(); }
+
+    // Replaces a box's text and presses Enter in it, as a user does.
+    void enter(forms::Entry* box, const QString& text);
+    void pressEnter(forms::Entry* box);
+    // Picks a list item as a user does (a click in the open list).
+    void pick(forms::Combo* list, int index);
+    // Lets deleted windows go.
+    static void flushDeletes();
+
+    forms::RecordingServices rec{};
+    std::vector<forms::ShownBox>& boxes() { return rec.boxes->shown; }
+
+private:
+    usblink::UsbLink* link_ = nullptr;
+    std::unique_ptr<Program> program_;
+};
+
+// Finds a control by object name anywhere inside a window.
+template <class T>
+T* control(QObject* window, const QString& name)
+{
+    T* found = window->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << "no control " << name.toStdString();
+    return found;
+}
+
+QString firmwareFolder();
