@@ -1,0 +1,54 @@
+#pragma once
+// Controls that act on the evaluation board rather than on a device register: the multiplexer,
+// the /HW-INH and clamp-enable pins, one ADC conversion, the device reset, the raw SPI word box
+// and the silicon revision read through the device's test registers.
+#include "platform/forms/controls.h"
+
+#include <cstdint>
+
+class frmMAINQX7310;
+
+namespace board_controls {
+// The device's own code that opens its test registers, written to the access register 0x56.
+constexpr int32_t kTestModeAccessCode = 0x4A3C;
+constexpr int32_t kTestAccessWord = 0x560000 | kTestModeAccessCode;
+constexpr int32_t kTestModeWord = 0x56E0F4;
+constexpr int32_t kRevisionSelectWord = 0x520050;
+constexpr int32_t kRevisionReadWord = 0xD30000;
+constexpr int32_t kTestCloseWord = 0x56E0F6;
+constexpr int32_t kAlarmReadClearWord = 0xC40000;
+constexpr uint32_t kMaximumWord = 0xFFFFFF;
+extern const QString kWordRangeMessage;   // "Number too large. Please reenter code between 0 and xFFFFFF."
+// Multiplexer channels 0..3 are free only at MEASOUT gain 0.2 (system control bit 13).
+constexpr int32_t kMeasoutGainFifthBit = 0x2000;
+}  // namespace board_controls
+
+class BoardControlsPanel {
+public:
+    explicit BoardControlsPanel(frmMAINQX7310& window);
+
+    void Check1_Click();
+    void optComp0_Click(int index);
+    void chkHWINHB_Click();
+    void chkCLEN_Click();
+    void cmdREADADC_Click();
+    void cmdRESET_Click();
+    void Text1_KeyPress(int& keyAscii);
+    void Text1_LostFocus();
+    void Command1_Click();
+
+    // Frame "QXM9071 CH Select", beside the tabs
+    forms::Check* Check1;
+    forms::OptionGroup* optComp0;
+    forms::Button* cmdREADADC;
+    forms::Button* cmdRESET;
+    // Tab 1
+    forms::Check* chkHWINHB;
+    forms::Check* chkCLEN;
+    // Tab 0
+    forms::Button* Command1;
+    forms::Entry* Text2;
+
+private:
+    frmMAINQX7310& w_;
+};

@@ -1,0 +1,255 @@
+#include "front_panel/dps2_comp_twins.h"
+#include "front_panel/front_panel.h"
+#include "registers/dps2.h"
+#include "platform/simboard/simboard.h"
+#include "registers/main_window.h"
+#include "support/fixture.h"
+
+#include <QLabel>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString bitsOf(int32_t word)
+{
+    QString s;
+    for (int bit = 23; bit >= 0; --bit)
+        s += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+bool hasLabel(QWidget* display, const char* text)
+{
+    for (QLabel* label : display->findChildren<QLabel*>())
+        if (label->text() == QString::fromLatin1(text))
+            return true;
+    return false;
+}
+
+QString hex6(int32_t word)
+{
+    return QStringLiteral("%1").arg(word, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// ---- field edits on their own ----
+
+TEST(Dps2Fields, EachEditSetsItsFieldKeepsTheOthersAndBit7AndClearsBits6To0)
+{
+    struct Case { const char* what; std::function<int32_t(int32_t)> edit; int32_t from, to; };
+    const Case cases[] = {
+        {"gang F1", [](int32_t w) { return dps2::withGangMode(w, 3); }, 0x030000, 0x030600},
+        {"gang FV", [](int32_t w) { return dps2::withGangMode(w, 2); }, 0x03F980, 0x03FD80},
+        {"gang master", [](int32_t w) { return dps2::withGangMode(w, 0); }, 0x0306FF, 0x030080},
+        {"slew 0.3125", [](int32_t w) { return dps2::withSlewRate(w, 7); }, 0x030000, 0x037000},
+        {"slew 0.875", [](int32_t w) { return dps2::withSlewRate(w, 1); }, 0x03F7FF, 0x039780},
+        {"sysforce connect", [](int32_t w) { return dps2::withSysForce(w, 1); }, 0x030000, 0x038000},
+        {"sysforce hi-z", [](int32_t w) { return dps2::withSysForce(w, 0); }, 0x03FFFF, 0x037F80},
+        {"gpo on", [](int32_t w) { return dps2::withGpo(w, true); }, 0x030080, 0x030880},
+        {"gpo off", [](int32_t w) { return dps2::withGpo(w, false); }, 0x03FFFF, 0x03F780},
+        {"10k on", [](int32_t w) { return dps2::with10k(w, true); }, 0x030000, 0x030100},
+        {"10k off", [](int32_t w) { return dps2::with10k(w, false); }, 0x03FFFF, 0x03FE80},
+        {"guard on", [](int32_t w) { return dps2::withGuardDisable(w, true); }, 0x030000, 0x030080},
+        {"guard on keeps fields", [](int32_t w) { return dps2::withGuardDisable(w, true); }, 0x03FF7F, 0x03FF80},
+        {"guard off", [](int32_t w) { return dps2::withGuardDisable(w, false); }, 0x03FFFF, 0x03FF00},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.edit(c.from), c.to) << c.what;
+}
+
+// ---- the window ----
+
+class Dps2Tab : public ProgramFixture {
+protected:
+    frmMAINQX7310& w() { return program().frmMAINQX7310(); }
+    Dps2CompTwins& twins() { return *program().frmMain().dps2Twins; }
+};
+
+TEST_F(Dps2Tab, ControlsCarryTheirItemsAndStartTexts)
+{
+    Dps2Panel& d = *w().dps2;
+    EXPECT_EQ(d.cboSlave->Text(), QStringLiteral("MASTER"));
+    EXPECT_EQ(d.cboSlew->Text(), QStringLiteral("1 V/us"));
+    EXPECT_EQ(d.cboSysforce->Text(), QStringLiteral("SYSTEM FORCE/SENSE Disconnected"));
+    EXPECT_EQ(d.chkGPO->text(), QStringLiteral("GPO"));
+    EXPECT_EQ(d.chk10k->text(), QStringLiteral("10K Resistor connected between Force/Sense"));
+    EXPECT_EQ(d.Check2->text(), QStringLiteral("Bit 7 Guard Disable"));
+    EXPECT_EQ(d.cmdWriteDPS2->text(), QStringLiteral("WRITE DPS2 REGISTER"));
+    EXPECT_EQ(d.cmdReadDPS2->text(), QStringLiteral("READ DPS2 REGISTER"));
+    for (forms::Check* box : {d.chkGPO, d.chk10k, d.Check2})
+        EXPECT_EQ(box->Value(), 0) << box->objectName().toStdString();
+    struct Items { forms::Combo* list; int index; const char* text; };
+    const Items items[] = {
+        {d.cboSlave, 0, "MASTER - Copy Voltage"}, {d.cboSlave, 1, "MASTER - Copy Current"},
+        {d.cboSlave, 2, "SLAVE - FV"},            {d.cboSlave, 3, "SLAVE - F1"},
+        {d.cboSlew, 0, "1 V/us"},                 {d.cboSlew, 3, "0.625 V/us"},
+        {d.cboSlew, 5, "0.4375 V/us"},            {d.cboSlew, 7, "0.3125 V/us"},
+        {d.cboSysforce, 0, "Hi-Z SYS_FORCE & SENSE"}, {d.cboSysforce, 1, "CONNECT TO FOHx MEASVHx"},
+    };
+    for (const auto& i : items)
+        EXPECT_EQ(i.list->itemText(i.index), QString::fromLatin1(i.text)) << i.text;
+    EXPECT_EQ(d.cboSlave->count(), 4);
+    EXPECT_EQ(d.cboSlew->count(), 8);
+    EXPECT_EQ(d.cboSysforce->count(), 2);
+    // Both displays carry the field names over their boxes.
+    for (forms::BitDisplay* display : {w().txtDPS2, w().txtRDPS2})
+        for (const char* label : {"SFO", "SR2", "SR0", "GANGI", "INT10k", "D7", "D0", "SYS FORCE/ SENSE",
+                                  "SLEW RATE", "GANGIMODE", "UNUSED DATA BITS", "REGISTER ADDRESS"})
+            EXPECT_TRUE(hasLabel(display, label)) << display->objectName().toStdString() << " " << label;
+}
+
+// Every field handler of this tab from the start words: the image, the words sent (the front
+// panel's twin sends at once; the gang-mode list sends too), Text1 and the twin's state.
+TEST_F(Dps2Tab, FieldHandlersFromTheStartWords)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Dps2Panel&)> act;
+        int32_t word;
+        std::vector<int32_t> sent;
+        std::function<int(Dps2CompTwins&)> twin;
+        int twinValue;
+    };
+    const std::vector<Case> cases = {
+        {"SLAVE - F1", [this](Dps2Panel& d) { pick(d.cboSlave, 3); }, 0x030600,
+         {0x030600, 0x030600}, [](Dps2CompTwins& t) { return t.cboSlave->ListIndex(); }, 3},
+        {"MASTER - Copy Current", [this](Dps2Panel& d) { pick(d.cboSlave, 1); }, 0x030200,
+         {0x030200, 0x030200}, [](Dps2CompTwins& t) { return t.cboSlave->ListIndex(); }, 1},
+        {"0.3125 V/us", [this](Dps2Panel& d) { pick(d.cboSlew, 7); }, 0x037000, {0x037000},
+         [](Dps2CompTwins& t) { return t.cboSlew->ListIndex(); }, 7},
+        {"0.5 V/us", [this](Dps2Panel& d) { pick(d.cboSlew, 4); }, 0x034000, {0x034000},
+         [](Dps2CompTwins& t) { return t.cboSlew->ListIndex(); }, 4},
+        {"CONNECT TO FOHx MEASVHx", [this](Dps2Panel& d) { pick(d.cboSysforce, 1); }, 0x038000,
+         {0x038000}, [](Dps2CompTwins& t) { return t.cboSysforce->ListIndex(); }, 1},
+        {"GPO", [](Dps2Panel& d) { d.chkGPO->click(); }, 0x030800, {0x030800},
+         [](Dps2CompTwins& t) { return t.chkGPO->Value(); }, 1},
+        {"10K", [](Dps2Panel& d) { d.chk10k->click(); }, 0x030100, {0x030100},
+         [](Dps2CompTwins& t) { return t.chk10k->Value(); }, 1},
+        {"Bit 7 Guard Disable", [](Dps2Panel& d) { d.Check2->click(); }, 0x030080, {},
+         nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        make({});
+        clearLog();
+        c.act(*w().dps2);
+        EXPECT_EQ(program().Dps2Word, c.word) << c.what;
+        EXPECT_EQ(words(), c.sent) << c.what;
+        EXPECT_EQ(w().Text1->Text(), hex6(c.word)) << c.what;
+        if (c.twin) {
+            EXPECT_EQ(c.twin(twins()), c.twinValue) << c.what;
+        }
+    }
+}
+
+TEST_F(Dps2Tab, GuardDisableGoesOutOnlyWithWriteAndClearsWhenUnchecked)
+{
+    Dps2Panel& d = *w().dps2;
+    clearLog();
+    d.Check2->click();
+    EXPECT_TRUE(words().empty());
+    EXPECT_EQ(w().Text1->Text(), QStringLiteral("030080"));
+    d.cmdWriteDPS2->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x030080}));
+    EXPECT_EQ(w().txtDPS2->bits(), bitsOf(0x030080));
+    EXPECT_EQ(board()->registerValue(0x03), 0x0080);
+
+    clearLog();
+    d.Check2->click();
+    EXPECT_EQ(program().Dps2Word, 0x030000);
+    EXPECT_TRUE(words().empty());
+    d.cmdWriteDPS2->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x030000}));
+    EXPECT_EQ(w().txtDPS2->bits(), bitsOf(0x030000));
+}
+
+// The guard-disable bit follows its box only: every other change, on either window, keeps it.
+TEST_F(Dps2Tab, Bit7SurvivesEveryOtherFieldChangeOnBothWindows)
+{
+    struct Case { const char* what; std::function<void(Dps2Panel&, Dps2CompTwins&)> act; int32_t word; };
+    const std::vector<Case> cases = {
+        {"register gang", [this](Dps2Panel& d, Dps2CompTwins&) { pick(d.cboSlave, 2); }, 0x030480},
+        {"register slew", [this](Dps2Panel& d, Dps2CompTwins&) { pick(d.cboSlew, 6); }, 0x036080},
+        {"register sysforce", [this](Dps2Panel& d, Dps2CompTwins&) { pick(d.cboSysforce, 1); }, 0x038080},
+        {"register GPO", [](Dps2Panel& d, Dps2CompTwins&) { d.chkGPO->click(); }, 0x030880},
+        {"register 10k", [](Dps2Panel& d, Dps2CompTwins&) { d.chk10k->click(); }, 0x030180},
+        {"front gang", [this](Dps2Panel&, Dps2CompTwins& t) { pick(t.cboSlave, 3); }, 0x030680},
+        {"front slew", [this](Dps2Panel&, Dps2CompTwins& t) { pick(t.cboSlew, 2); }, 0x032080},
+        {"front sysforce", [this](Dps2Panel&, Dps2CompTwins& t) { pick(t.cboSysforce, 1); }, 0x038080},
+        {"front GPO", [](Dps2Panel&, Dps2CompTwins& t) { t.chkGPO->click(); }, 0x030880},
+        {"front 10k", [](Dps2Panel&, Dps2CompTwins& t) { t.chk10k->click(); }, 0x030180},
+    };
+    for (const auto& c : cases) {
+        make({});
+        w().dps2->Check2->click();
+        clearLog();
+        c.act(*w().dps2, twins());
+        EXPECT_EQ(program().Dps2Word, c.word) << c.what;
+        ASSERT_FALSE(words().empty()) << c.what;
+        for (int32_t sent : words())
+            EXPECT_EQ(sent, c.word) << c.what;
+        EXPECT_EQ(w().dps2->Check2->Value(), 1) << c.what;
+        EXPECT_EQ(board()->registerValue(0x03), c.word & 0xFFFF) << c.what;
+    }
+}
+
+TEST_F(Dps2Tab, WriteSendsTheImageUnchangedWithFrontPanelChangesAndPaintsIt)
+{
+    pick(twins().cboSlew, 7);
+    twins().chk10k->click();
+    clearLog();
+    w().dps2->cmdWriteDPS2->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x037100}));
+    EXPECT_EQ(w().Text1->Text(), QStringLiteral("037100"));
+    EXPECT_EQ(w().txtDPS2->bits(), bitsOf(0x037100));
+    EXPECT_EQ(program().Dps2Word, 0x037100);
+}
+
+TEST_F(Dps2Tab, ReadShowsTheAnswerAndLeavesTheImage)
+{
+    pick(twins().cboSysforce, 1);    // the device now holds 0x8000
+    w().dps2->Check2->click();          // the image differs from the device: 0x038080
+    clearLog();
+    w().dps2->cmdReadDPS2->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x830000}));
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_EQ(calls()[1].request, 0xDD);
+    EXPECT_EQ(calls()[1].direction, 1);
+    EXPECT_EQ(w().Text1->Text(), QStringLiteral("830000"));
+    EXPECT_EQ(w().lblREADSPI->Caption(), QStringLiteral("038000"));
+    EXPECT_EQ(w().txtRDPS2->bits(), bitsOf(0x038000));
+    for (int bit = 0; bit < 24; ++bit)
+        EXPECT_EQ(w().txtRDPS2->text(bit), bit >= 15 && bit <= 17 ? QStringLiteral("1") : QStringLiteral("0")) << bit;
+    EXPECT_EQ(program().Dps2Word, 0x038080);
+    EXPECT_EQ(w().txtDPS2->bits(), bitsOf(0x030000));   // the write tab keeps its last paint
+}
+
+TEST_F(Dps2Tab, TypingIntoTheListsChangesNoWord)
+{
+    Dps2Panel& d = *w().dps2;
+    clearLog();
+    QTest::keyClicks(d.cboSysforce, QStringLiteral("CONNECT"));
+    EXPECT_EQ(d.cboSysforce->ListIndex(), -1);
+    EXPECT_EQ(d.cboSysforce->Text(), QStringLiteral("SYSTEM FORCE/SENSE Disconnected"));
+    QTest::keyClicks(d.cboSlave, QStringLiteral("SLAVE"));
+    QTest::keyClicks(d.cboSlew, QStringLiteral("0.5"));
+    EXPECT_TRUE(words().empty());
+    EXPECT_EQ(program().Dps2Word, 0x030000);
+}
+
+// After the register window was loaded again its lists show nothing while the front panel's
+// twin still shows the gang mode: only this window's handler sends, once.
+TEST_F(Dps2Tab, GangModeAlreadyOnTheFrontPanelGoesOutOnce)
+{
+    pick(twins().cboSlave, 3);
+    w().mnuClose_Click();
+    flushDeletes();
+    frmMAINQX7310& again = program().frmMAINQX7310();
+    EXPECT_EQ(program().Dps2Word, 0x030000);
+    clearLog();
+    pick(again.dps2->cboSlave, 3);
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x030600}));
+    EXPECT_EQ(again.Text1->Text(), QStringLiteral("030600"));
+}
+
+}  // namespace
