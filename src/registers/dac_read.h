@@ -1,0 +1,62 @@
+#pragma once
+// The "READ DAC REG" tab: selector lists that build the read words, the three read buttons, the
+// ramp read-back, and the FIN x1 read when the DAC tab control turns to a FIN DAC tab.
+#include "platform/forms/controls.h"
+
+#include <cstdint>
+
+class frmMAINQX7310;
+
+// What a box shows for an answer A to the read of the register at `address`: A less the address
+// bits, or A's bits 15..0 when that difference is negative or above `widest` (an answer that
+// carries another address, or none without a board).
+int32_t answerLessAddress(int32_t answer, int address, int32_t widest);
+
+class DacReadPanel {
+public:
+    explicit DacReadPanel(frmMAINQX7310& window);
+
+    void cboCOMPDACs_Click();
+    void cboCurrentRange_Click();
+    void Combo2_Click();
+    void cboCLAMPS_Click();
+    void cboDAC_Click();
+    void cmdREADCOMPDACs_Click();
+    void cmdREADCLAMPDACs_Click();
+    void cmdREADDAC_Click();
+    void cmdREADRAMPREGS_Click();
+    void tabDACS_Click(int previousTab);
+
+    // ---- controls ----
+    forms::Combo* cboCOMPDACs;
+    forms::Combo* cboCurrentRange;
+    forms::Combo* Combo2;
+    forms::Combo* cboCLAMPS;
+    forms::Combo* cboDAC;
+    forms::Button* cmdREADCOMPDACs;
+    forms::Button* cmdREADCLAMPDACs;
+    forms::Button* cmdREADDAC;
+    forms::Button* cmdREADRAMPREGS;
+    forms::Entry* txtDACcomp;
+    forms::Entry* txtDACC;
+    forms::Entry* txtDaccode;
+    forms::Entry* txtOFFSET;
+    forms::Entry* txtRRampEnd;
+    forms::Entry* txtRRampStep;   // shows the RCLK divider (register 0x40)
+    forms::Entry* txtRRCLKDiv;    // shows the step size (register 0x3F)
+
+    // ---- read words ----
+    float CompSel = 0.0f;            // 0 CPL, 1 CPH
+    int32_t CompRangeRead = 0;
+    int32_t CompReadWord = 0;
+    int32_t ClampReadWord = 0x8D0000;
+    int32_t DacReadWord = 0x880000;
+
+private:
+    // Sends a read word, fetches the answer and shows it in the answer box, the code box and the bit display.
+    int32_t readInto(int32_t readWord, forms::Entry* codeBox);
+    void paintAnswer(int32_t answer);
+    void finX1Into(forms::Entry* box);
+
+    frmMAINQX7310& w_;
+};

@@ -1,0 +1,165 @@
+// The force-voltage readout "FV" and the reference choice it takes its scale from.
+#include "front_panel/front_panel.h"
+#include "measure/measure_window.h"
+#include "registers/dac_write.h"
+#include "registers/main_window.h"
+#include "registers/reference.h"
+#include "support/fixture.h"
+
+#include <cmath>
+
+namespace {
+
+struct ReadoutCase {
+    const char* label;
+    int vref;                 // option index: 0 5V, 1 2.5V
+    QString x1, m, c, offset;
+    QString shown;
+};
+
+const std::vector<ReadoutCase>& readoutCases()
+{
+    static const std::vector<ReadoutCase> cases = {
+        {"start texts", 0, "8000", "FFFF", "8000", "8000", "00.000"},
+        {"three quarters", 0, "C000", "FFFF", "8000", "8000", "06.406"},
+        {"top code", 0, "FFFF", "FFFF", "8000", "8000", "12.812"},
+        {"top code at 2.5 V", 1, "FFFF", "FFFF", "8000", "8000", "06.406"},
+        {"gain", 0, "8000", "7FFF", "8000", "0", "06.406"},
+        {"offset register", 0, "4000", "FFFF", "9000", "8000", "-04.805"},
+        {"upper limit 65536", 0, "FFFF", "FFFF", "FFFF", "0", "25.625"},
+        {"lower limit 0", 0, "0", "FFFF", "0", "4000", "-06.406"},
+        {"empty m box", 0, "8000", "", "8000", "2000", "-03.203"},
+        {"unreadable c counts as 0", 0, "C000", "FFFF", "zz", "0", "06.406"},
+        {"half a step rounds away from zero", 0, "8000", "FFFF", "8000", "0", "12.813"},
+        {"eight-digit x1", 0, "0000C000", "FFFF", "8000", "8000", "06.406"},
+        {"lower case", 1, "c000", "ffff", "8000", "8000", "03.203"},
+    };
+    return cases;
+}
+
+class ForceReadoutTest : public ProgramFixture {
+protected:
+    frmMAINQX7310& w() { return program().frmMAINQX7310(); }
+    DacWritePanel& dac() { return *w().dac; }
+};
+
+TEST_F(ForceReadoutTest, StartUpShowsZeroVolts)
+{
+    EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("00.000"));
+    EXPECT_EQ(program().VrefVolts, 5.0f);
+}
+
+TEST_F(ForceReadoutTest, EnterInFinX1ShowsTheOutputVoltage)
+{
+    for (const ReadoutCase& c : readoutCases()) {
+        SCOPED_TRACE(c.label);
+        make({});
+        w().optRef->select(c.vref);
+        dac().txtFINM->setText(c.m);
+        dac().txtFINC->setText(c.c);
+        dac().OFFSETx1_0->setText(c.offset);
+        enter(dac().txtFINx1, c.x1);
+        EXPECT_EQ(dac().txtOutputV->Text(), c.shown);
+        EXPECT_TRUE(boxes().empty());
+    }
+}
+
+TEST(ForceVolts, PureTable)
+{
+    struct Case { ForceCodes codes; float vref; double volts; };
+    const Case cases[] = {
+        {{"8000", "FFFF", "8000", "8000"}, 5.0f, 0.0},
+        {{"C000", "FFFF", "8000", "8000"}, 5.0f, 6.40625},
+        {{"FFFF", "FFFF", "8000", "8000"}, 2.5f, 12.8125 * 32767 / 32768 / 2},
+        {{"FFFF", "FFFF", "FFFF", "0"}, 5.0f, 25.625},
+        {{"0", "FFFF", "0", "4000"}, 5.0f, -6.40625},
+        {{"8000", "zz", "8000", "4000"}, 5.0f, -6.40625},   // x2 = 0
+        {{"", "FFFF", "8000", "0"}, 5.0f, 0.0},
+        {{"8000", "FFFF", "8000", "nope"}, 5.0f, 12.8125},   // offset 0
+        {{"8000", "FFFF", "8000", "FFFFFFFF"}, 5.0f, 12.8125 + 25.625 / 65536},   // a 32-bit -1
+        {{"FFFF", "FFFF", "8000", "8000"}, -2.0f, -10.25 * 32767 / 65536},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(forceVolts(c.codes, c.vref), c.volts, 1e-5) << c.codes.x1.toStdString() << " " << c.vref;
+}
+
+TEST(FormatVolts, Table)
+{
+    struct Case { float volts; const char* shown; };
+    const Case cases[] = {
+        {6.40625f, "06.406"}, {-4.8046875f, "-04.805"}, {0.0f, "00.000"}, {25.625f, "25.625"},
+        {12.8125f, "12.813"}, {-6.40625f, "-06.406"}, {-0.0003f, "00.000"}, {123.4567f, "123.457"},
+        {5.0f, "05.000"}, {-12.5f, "-12.500"}, {0.0005f, "00.001"}, {9.9996f, "10.000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatVolts(c.volts), QString::fromLatin1(c.shown)) << c.volts;
+}
+
+TEST(ReferenceVolts, Table)
+{
+    struct Case { int index; const char* other; float current; float volts; };
+    const Case cases[] = {
+        {0, "3", 1.0f, 5.0f},  {1, "3", 1.0f, 2.5f},  {2, "3", 5.0f, 3.0f},   {2, " 1.5 ", 5.0f, 1.5f},
+        {2, "0", 5.0f, 0.0f},  {2, "-1", 5.0f, -1.0f}, {2, "abc", 5.0f, 5.0f}, {2, "", 2.5f, 2.5f},
+        {2, "nan", 5.0f, 5.0f}, {2, "inf", 2.5f, 2.5f}, {2, "1e60", 5.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        const float v = referenceVolts(c.index, QString::fromLatin1(c.other), c.current);
+        EXPECT_TRUE(std::isfinite(v));
+        EXPECT_EQ(v, c.volts) << c.index << " '" << c.other << "'";
+    }
+}
+
+// ---- the reference choice across the three windows ----
+
+TEST_F(ForceReadoutTest, OtherEndsWithTheMeasurementWindowsValue)
+{
+    dac().txtFINx1->setText("FFFF");   // text only: the choice refreshes the readout
+    w().txtVREF->setText("3");
+    program().frmMain().txtVREF->setText("4");
+    program().frmMeasure().txtVREF->setText("2");
+    clearLog();
+    w().optRef->at(2)->click();
+    EXPECT_EQ(program().VrefVolts, 2.0f);
+    // K = 10.25: 10.25 x (0xFFFF - 0x8000) / 65536.
+    EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("05.125"));
+    EXPECT_TRUE(w().optRef->Value(2));
+    EXPECT_TRUE(program().frmMain().optRef->Value(2));
+    EXPECT_TRUE(program().frmMeasure().optRef->Value(2));
+    EXPECT_TRUE(words().empty());   // the reference is the board's; nothing goes to the device
+}
+
+TEST_F(ForceReadoutTest, OtherWithoutNumbersKeepsTheReference)
+{
+    dac().txtFINx1->setText("C000");
+    w().txtVREF->setText("x");
+    program().frmMain().txtVREF->setText("");
+    program().frmMeasure().txtVREF->setText("two");
+    w().optRef->at(2)->click();
+    EXPECT_EQ(program().VrefVolts, 5.0f);
+    EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("06.406"));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ForceReadoutTest, FrontPanelChoiceRefreshesThisReadout)
+{
+    dac().txtFINx1->setText("FFFF");
+    program().frmMain().optRef->at(1)->click();
+    EXPECT_TRUE(w().optRef->Value(1));
+    EXPECT_EQ(program().VrefVolts, 2.5f);
+    EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("06.406"));
+    program().frmMeasure().optRef->at(0)->click();
+    EXPECT_TRUE(w().optRef->Value(0));
+    EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("12.812"));
+}
+
+TEST_F(ForceReadoutTest, OtherReadoutUsesAnyNumberEvenZero)
+{
+    dac().txtFINx1->setText("FFFF");
+    program().frmMeasure().txtVREF->setText("0");
+    w().optRef->at(2)->click();
+    EXPECT_EQ(program().VrefVolts, 0.0f);
+    EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("00.000"));
+}
+
+}  // namespace
