@@ -72,6 +72,7 @@ frmMeasure::frmMeasure(Program& program)
     SSTab1->addPage(QStringLiteral("SETTLING TIMES/RANGE CHANGE TRANSIENTS"));
     grid->addWidget(SSTab1, 0, 1);
     grid->setColumnStretch(1, 1);
+    resize(1100, 650);
 }
 
 void frmMeasure::Form_Load()

@@ -12,10 +12,6 @@
 
 namespace {
 
-QString hex6(int32_t word)
-{
-    return QStringLiteral("%1").arg(word, 6, 16, QLatin1Char('0')).toUpper();
-}
 
 TEST(Comp1Fields, EachEditSetsItsFieldAndClearsBits6To0)
 {

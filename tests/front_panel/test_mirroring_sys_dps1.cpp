@@ -14,7 +14,6 @@
 
 namespace {
 
-QString hex6(int32_t word) { return boardlink::NumberToHex(word, 6); }
 
 // Counts the runs of a control's change handler, leaving the handler in place.
 void countRuns(QWidget* control, int* runs)

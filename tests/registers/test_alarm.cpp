@@ -8,18 +8,7 @@
 
 namespace {
 
-QString bitsOf(int32_t word)
-{
-    QString s;
-    for (int bit = 23; bit >= 0; --bit)
-        s += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return s;
-}
 
-QString hex6(int32_t word)
-{
-    return QStringLiteral("%1").arg(word, 6, 16, QLatin1Char('0')).toUpper();
-}
 
 TEST(AlarmSetupBits, EachBoxSetsOrClearsItsOwnBitAndKeepsTheRest)
 {

@@ -14,10 +14,6 @@ namespace {
 const QString kTooLarge = QStringLiteral("Number too large. Please reenter code between 0 and xFFFFFF.");
 const QString kNotValid = QStringLiteral("Not a valid number. Please reenter it.");
 
-QString hex6(int32_t word)
-{
-    return QStringLiteral("%1").arg(word, 6, 16, QLatin1Char('0')).toUpper();
-}
 
 // A board request with its value (the SPI word for 0xDD) and direction.
 struct Req {

@@ -11,13 +11,6 @@
 
 namespace {
 
-QString bitsOf(int32_t word)
-{
-    QString bits;
-    for (int bit = 23; bit >= 0; --bit)
-        bits += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return bits;
-}
 
 class DacReadTest : public ProgramFixture {
 protected:

@@ -12,13 +12,6 @@
 
 namespace {
 
-QString bitsOf(int32_t word)
-{
-    QString s;
-    for (int bit = 23; bit >= 0; --bit)
-        s += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return s;
-}
 
 bool hasLabel(QWidget* display, const char* text)
 {
@@ -28,10 +21,6 @@ bool hasLabel(QWidget* display, const char* text)
     return false;
 }
 
-QString hex6(int32_t word)
-{
-    return QStringLiteral("%1").arg(word, 6, 16, QLatin1Char('0')).toUpper();
-}
 
 // ---- field edits on their own ----
 

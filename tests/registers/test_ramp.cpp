@@ -9,13 +9,6 @@
 
 namespace {
 
-QString bitsOf(int32_t word)
-{
-    QString bits;
-    for (int bit = 23; bit >= 0; --bit)
-        bits += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return bits;
-}
 
 QString six(int32_t word)
 {

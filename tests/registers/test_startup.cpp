@@ -60,13 +60,6 @@ TEST_F(StartUp, EndsOnTheFrontPanelWithFiveVoltsEverywhere)
     EXPECT_EQ(p.frmMain().txtWrite->Text(), QStringLiteral("029950"));
 }
 
-QString bitsOf(int32_t word)
-{
-    QString s;
-    for (int bit = 23; bit >= 0; --bit)
-        s += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return s;
-}
 
 TEST_F(StartUp, PaintsTheStartWordsIntoTheWriteDisplays)
 {

@@ -13,15 +13,7 @@
 
 namespace {
 
-QString bitsOf(int32_t word)
-{
-    QString s;
-    for (int bit = 23; bit >= 0; --bit)
-        s += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-    return s;
-}
 
-QString hex6(int32_t word) { return boardlink::NumberToHex(word, 6); }
 
 // One user action on a register-window control of the system control tab.
 struct SysStep {

@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 
+#include "link/text_routines.h"
 #include "platform/forms/controls.h"
 #include "platform/simboard/simboard.h"
 
@@ -10,6 +11,19 @@
 QString firmwareFolder()
 {
     return QFileInfo(QStringLiteral(QX_FIRMWARE_FILE)).absolutePath();
+}
+
+QString bitsOf(int32_t word)
+{
+    QString s;
+    for (int bit = 23; bit >= 0; --bit)
+        s += (word >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+QString hex6(int32_t word)
+{
+    return boardlink::NumberToHex(word, 6);
 }
 
 void ProgramFixture::make(const ProgramOptions& options)

@@ -64,3 +64,8 @@ T* control(QObject* window, const QString& name)
 }
 
 QString firmwareFolder();
+
+// A word as its 24 bits, bit 23 first, the way a bit display reads left to right.
+QString bitsOf(int32_t word);
+// A word as the six hexadecimal digits the word boxes show.
+QString hex6(int32_t word);

@@ -38,6 +38,10 @@ Combo::Combo(QWidget* parent, const QString& name, const QStringList& items, Typ
         });
     } else {
         setPlaceholderText(designText);
+        // The design text reads as the list's text, not as a greyed hint.
+        QPalette pal = palette();
+        pal.setColor(QPalette::PlaceholderText, pal.color(QPalette::Text));
+        setPalette(pal);
     }
     setCurrentIndex(-1);
     if (typing_ == Typing::Keep)
