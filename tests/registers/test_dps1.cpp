@@ -76,27 +76,7 @@ void PrintTo(const PmuCase& c, std::ostream* os) { *os << c.name; }
 
 class Dps1Fields : public ProgramFixture, public ::testing::WithParamInterface<PmuCase> {
 protected:
-    void act(QWidget* window, const PmuStep& s)
-    {
-        const QString name = QString::fromLatin1(s.control);
-        if (auto* list = window->findChild<forms::Combo*>(name)) {
-            pick(list, s.value);
-        } else {
-            auto* box = control<forms::Check>(window, name);
-            ASSERT_NE(box, nullptr);
-            ASSERT_NE(box->Value(), s.value) << name.toStdString();
-            box->click();
-        }
-    }
 
-    static std::optional<int> twinState(QWidget* frontPanel, const QString& name)
-    {
-        if (auto* list = frontPanel->findChild<forms::Combo*>(name))
-            return list->ListIndex();
-        if (auto* box = frontPanel->findChild<forms::Check*>(name))
-            return box->Value();
-        return std::nullopt;
-    }
 };
 
 TEST_P(Dps1Fields, EachChangeEditsTheImageAndOnlyTwinnedFieldsGoOut)
@@ -108,16 +88,16 @@ TEST_P(Dps1Fields, EachChangeEditsTheImageAndOnlyTwinnedFieldsGoOut)
     for (const PmuStep& s : GetParam().steps) {
         SCOPED_TRACE(std::string(s.control) + " = " + std::to_string(s.value));
         clearLog();
-        act(&w, s);
+        setByName(&w, QString::fromLatin1(s.control), s.value);
         EXPECT_EQ(p.PmuWord, s.word);
         EXPECT_EQ(w.Text1->Text(), hex6(s.word));
         if (s.sent) {
             EXPECT_EQ(words(), (std::vector<int32_t>{s.word}));
             EXPECT_EQ(p.frmMain().txtWrite->Text(), hex6(s.word));
-            EXPECT_EQ(twinState(&p.frmMain(), QString::fromLatin1(s.control)), s.value);
+            EXPECT_EQ(stateByName(&p.frmMain(), QString::fromLatin1(s.control)), s.value);
         } else {
             EXPECT_TRUE(words().empty());
-            EXPECT_FALSE(twinState(&p.frmMain(), QString::fromLatin1(s.control)).has_value());
+            EXPECT_FALSE(stateByName(&p.frmMain(), QString::fromLatin1(s.control)).has_value());
         }
         EXPECT_EQ(w.txtPMU->bits(), before);
     }

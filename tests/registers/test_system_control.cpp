@@ -62,29 +62,7 @@ const SysCase kSysCases[] = {
 
 class SystemControlFields : public ProgramFixture, public ::testing::WithParamInterface<SysCase> {
 protected:
-    // Acts as the user does: picks the item, or clicks the box when its state differs.
-    void act(QWidget* window, const SysStep& s)
-    {
-        const QString name = QString::fromLatin1(s.control);
-        if (auto* list = window->findChild<forms::Combo*>(name)) {
-            pick(list, s.value);
-        } else {
-            auto* box = control<forms::Check>(window, name);
-            ASSERT_NE(box, nullptr);
-            ASSERT_NE(box->Value(), s.value) << name.toStdString();
-            box->click();
-        }
-    }
 
-    // The front panel's twin of a mirrored control, with its state as the field's value.
-    static std::optional<int> twinState(QWidget* frontPanel, const QString& name)
-    {
-        if (auto* list = frontPanel->findChild<forms::Combo*>(name))
-            return list->ListIndex();
-        if (auto* box = frontPanel->findChild<forms::Check*>(name))
-            return box->Value();
-        return std::nullopt;
-    }
 };
 
 TEST_P(SystemControlFields, EachChangeEditsTheImageAndOnlyTwinnedFieldsGoOut)
@@ -96,16 +74,16 @@ TEST_P(SystemControlFields, EachChangeEditsTheImageAndOnlyTwinnedFieldsGoOut)
     for (const SysStep& s : GetParam().steps) {
         SCOPED_TRACE(std::string(s.control) + " = " + std::to_string(s.value));
         clearLog();
-        act(&w, s);
+        setByName(&w, QString::fromLatin1(s.control), s.value);
         EXPECT_EQ(p.SysWord, s.word);
         EXPECT_EQ(w.Text1->Text(), hex6(s.word));
         if (s.sent) {
             EXPECT_EQ(words(), (std::vector<int32_t>{s.word}));
             EXPECT_EQ(p.frmMain().txtWrite->Text(), hex6(s.word));
-            EXPECT_EQ(twinState(&p.frmMain(), QString::fromLatin1(s.control)), s.value);
+            EXPECT_EQ(stateByName(&p.frmMain(), QString::fromLatin1(s.control)), s.value);
         } else {
             EXPECT_TRUE(words().empty());
-            EXPECT_FALSE(twinState(&p.frmMain(), QString::fromLatin1(s.control)).has_value());
+            EXPECT_FALSE(stateByName(&p.frmMain(), QString::fromLatin1(s.control)).has_value());
         }
         // The write display follows the WRITE button only.
         EXPECT_EQ(w.txtSYS->bits(), before);

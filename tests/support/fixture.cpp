@@ -83,6 +83,27 @@ void ProgramFixture::pick(forms::Combo* list, int index)
     emit list->activated(index);
 }
 
+void ProgramFixture::setByName(QWidget* window, const QString& name, int value)
+{
+    if (auto* list = window->findChild<forms::Combo*>(name)) {
+        pick(list, value);
+        return;
+    }
+    auto* box = control<forms::Check>(window, name);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->Value(), value) << name.toStdString();
+    box->click();
+}
+
+std::optional<int> ProgramFixture::stateByName(QWidget* window, const QString& name)
+{
+    if (auto* list = window->findChild<forms::Combo*>(name))
+        return list->ListIndex();
+    if (auto* box = window->findChild<forms::Check*>(name))
+        return box->Value();
+    return std::nullopt;
+}
+
 void ProgramFixture::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace forms { class Entry; class Combo; }
@@ -43,6 +44,11 @@ protected:
     void pressEnter(forms::Entry* box);
     // Picks a list item as a user does (a click in the open list).
     void pick(forms::Combo* list, int index);
+    // Sets a list or check box of that name as a user does: picks the item, or clicks the box
+    // when its state differs.
+    void setByName(QWidget* window, const QString& name, int value);
+    // A list's index or a check box's state, or nothing when the window has no such control.
+    static std::optional<int> stateByName(QWidget* window, const QString& name);
     // Lets deleted windows go.
     static void flushDeletes();
 
