@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include "diagnostics/about_box.h"
+#include "diagnostics/compensation_window.h"
+#include "diagnostics/diag_window.h"
 #include "front_panel/front_panel.h"
 #include "measure/measure_window.h"
 #include "platform/usblink/usblink.h"
@@ -41,6 +44,17 @@ void Program::start()
     return registry_.get<::frmMeasure>([this] { return new ::frmMeasure(*this); });
 }
 
-void Program::showDiagnostics() {}
-void Program::showCompensation() {}
-void Program::showAbout() {}
+::frmDIAG& Program::frmDIAG()
+{
+    return registry_.get<::frmDIAG>([this] { return new ::frmDIAG(*this); });
+}
+
+::frmCompensation& Program::frmCompensation()
+{
+    return registry_.get<::frmCompensation>([this] { return new ::frmCompensation(*this); });
+}
+
+::frmAbout& Program::frmAbout()
+{
+    return registry_.get<::frmAbout>([this] { return new ::frmAbout(*this); });
+}

@@ -35,10 +35,9 @@ public:
     ::frmMEASOUTGAIN& frmMEASOUTGAIN();
     ::frmMain& frmMain();
     ::frmMeasure& frmMeasure();
-    // Windows that come later show nothing yet; the menus that name them call these.
-    void showDiagnostics();
-    void showCompensation();
-    void showAbout();
+    ::frmDIAG& frmDIAG();
+    ::frmCompensation& frmCompensation();
+    ::frmAbout& frmAbout();
 
     forms::Registry& registry() { return registry_; }
     forms::Services& services() { return services_; }

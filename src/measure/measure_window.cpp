@@ -4,6 +4,8 @@
 #include "front_panel/front_panel.h"
 #include "link/text_routines.h"
 #include "registers/main_window.h"
+#include "measure/settling.h"
+#include "measure/time_run.h"
 #include "registers/reference.h"
 
 #include <QGridLayout>
@@ -73,6 +75,15 @@ frmMeasure::frmMeasure(Program& program)
     grid->addWidget(SSTab1, 0, 1);
     grid->setColumnStretch(1, 1);
     resize(1100, 650);
+
+    timeRun = new TimeRunPanel(*this);
+    settling = new SettlingPanel(*this);
+}
+
+frmMeasure::~frmMeasure()
+{
+    delete timeRun;
+    delete settling;
 }
 
 void frmMeasure::Form_Load()

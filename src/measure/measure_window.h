@@ -6,11 +6,15 @@
 #include <QAction>
 
 class Program;
+class TimeRunPanel;
+class SettlingPanel;
 
 class frmMeasure : public forms::Form {
     Q_OBJECT
 public:
     explicit frmMeasure(Program& program);
+    ~frmMeasure() override;
+    Program& program() { return program_; }
     void Form_Load() override;
 
     void optRef_Click(int index);
@@ -27,6 +31,10 @@ public:
     QAction* mnuClose;
     QAction* menuExit;
     QAction* mnuMain;
+
+    // The tabs 1 and 2 of SSTab1.
+    TimeRunPanel* timeRun = nullptr;
+    SettlingPanel* settling = nullptr;
 
     int32_t MeasPmuWord = 0;
     int16_t MeasureMode = 0;

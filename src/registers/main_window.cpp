@@ -1,6 +1,9 @@
 #include "registers/main_window.h"
 
 #include "app/program.h"
+#include "diagnostics/about_box.h"
+#include "diagnostics/compensation_window.h"
+#include "diagnostics/diag_window.h"
 #include "front_panel/front_panel.h"
 #include "link/text_routines.h"
 #include "measure/measure_window.h"
@@ -299,6 +302,6 @@ void frmMAINQX7310::mnuExit_Click() { program_.endProcess(); }
 void frmMAINQX7310::cmdEXIT_Click() { program_.endProcess(); }
 void frmMAINQX7310::mnuMain_Click() { program_.frmMain().showModeless(); }
 void frmMAINQX7310::mnuPOT_Click() { program_.frmMeasure().showModeless(); }
-void frmMAINQX7310::mnuMeas_Click() { program_.showDiagnostics(); }
-void frmMAINQX7310::mnuComp_Click() { program_.showCompensation(); }
-void frmMAINQX7310::mnuAbout_Click() { program_.showAbout(); }
+void frmMAINQX7310::mnuMeas_Click() { program_.frmDIAG().showModeless(); }
+void frmMAINQX7310::mnuComp_Click() { program_.frmCompensation().showModeless(); }
+void frmMAINQX7310::mnuAbout_Click() { program_.frmAbout().showModeless(); }

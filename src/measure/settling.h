@@ -1,0 +1,10 @@
+#pragma once
+class frmMeasure;
+
+class SettlingPanel {
+public:
+    explicit SettlingPanel(frmMeasure& window);
+
+private:
+    frmMeasure& w_;
+};
