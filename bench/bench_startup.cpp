@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -16,28 +17,46 @@ QString firmwareFolder()
     return QFileInfo(QStringLiteral(QX_FIRMWARE_FILE)).absolutePath();
 }
 
+void linkCallsOnce();
+
+// Seconds per run of the bare link calls, measured here so the ratio compares like with like.
+double linkSecondsPerRun()
+{
+    constexpr int runs = 200;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        linkCallsOnce();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+}
+
 void StartUpToFrontPanel(benchmark::State& state)
 {
+    const double link = linkSecondsPerRun();
+    double total = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         auto program = std::make_unique<Program>(
             forms::recordingServices(nullptr),
             std::make_unique<usblink::UsbLink>(std::make_shared<simboard::SimBoard>()), firmwareFolder());
         program->start();
         benchmark::DoNotOptimize(program->frmMain().isVisible());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    // How many times the bare link calls the whole start-up costs.
+    state.counters["x_link_calls"] = total / static_cast<double>(state.iterations()) / link;
 }
 BENCHMARK(StartUpToFrontPanel)->Unit(benchmark::kMillisecond);
 
 // The same library calls the start-up makes, with nothing of the program around them.
-void StartUpLinkCallsAlone(benchmark::State& state)
+void linkCallsOnce()
 {
     const QByteArray path = (firmwareFolder() + QStringLiteral("/QX7310SPI.hex")).toLocal8Bit();
     const int32_t words[] = {0x012200, 0x012200, 0x029950, 0x030000, 0x06AA80, 0x029950};
-    for (auto _ : state) {
+    {
         usblink::UsbLink link(std::make_shared<simboard::SimBoard>());
         int16_t count = 0;
         uint8_t buffer[128] = {};
@@ -55,6 +74,12 @@ void StartUpLinkCallsAlone(benchmark::State& state)
         link.Vendor_Request(handle, 0xDD, words[5] & 0xFFFF, words[5] >> 16, 0, 0, &zero);
         benchmark::DoNotOptimize(link.log().size());
     }
+}
+
+void StartUpLinkCallsAlone(benchmark::State& state)
+{
+    for (auto _ : state)
+        linkCallsOnce();
 }
 BENCHMARK(StartUpLinkCallsAlone)->Unit(benchmark::kMicrosecond);
 
