@@ -9,12 +9,44 @@
 #include "registers/main_window.h"
 #include "registers/measout_gain_dialog.h"
 
+namespace {
+
+// Every event pass of the program goes through the registry, so that a window closed during the
+// pass outlives the run that let the events pass.
+class RegistryEventPass : public forms::EventPass {
+public:
+    RegistryEventPass(std::unique_ptr<forms::EventPass> inner, forms::Registry& registry)
+        : inner_(std::move(inner)), registry_(registry)
+    {
+    }
+    void doEvents() override
+    {
+        struct Pass {
+            forms::Registry& registry;
+            explicit Pass(forms::Registry& r) : registry(r) { registry.beginEventPass(); }
+            ~Pass() { registry.endEventPass(); }
+        } pass(registry_);
+        inner_->doEvents();
+    }
+
+private:
+    std::unique_ptr<forms::EventPass> inner_;
+    forms::Registry& registry_;
+};
+
+}  // namespace
+
 Program::Program(forms::Services services, std::unique_ptr<usblink::UsbLink> library, QString programFolder)
     : services_(std::move(services)),
       library_(std::move(library)),
       board_(*library_, *services_.messageBoxes, services_.applicationTitle),
       programFolder_(std::move(programFolder))
 {
+    if (services_.eventPass)
+        services_.eventPass = std::make_unique<RegistryEventPass>(std::move(services_.eventPass), registry_);
+    // The hidden windows keep the process alive; once the user has closed every loaded window
+    // there is nothing left to end it with.
+    registry_.LastUnloaded = [this] { endProcess(); };
 }
 
 Program::~Program() = default;

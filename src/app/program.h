@@ -58,6 +58,12 @@ public:
     int32_t DacWord = 0;
     int32_t RampWord = 0;
     int32_t CompReadBase = 0;
+    // The DAC read-back words; like the images they outlive the register window.
+    float CompSel = 0.0f;            // 0 CPL, 1 CPH
+    int32_t CompRangeRead = 0;
+    int32_t CompReadWord = 0;
+    int32_t ClampReadWord = 0x8D0000;
+    int32_t DacReadWord = 0x880000;
     int32_t SavedWord = 0;
     float VrefVolts = 0.0f;
     float ImeasGain = 0.0f;
@@ -68,6 +74,10 @@ public:
     float CyclePeriod = 0.0f;
     float FullScaleV = 0.0f;
     float ZeroScaleV = 0.0f;
+    // The thermal log's state; it outlives the diagnostics window.
+    int16_t StopFlag = 0;
+    std::vector<double> LocalTemp, RemoteHigh, RemoteTemp, TimeAxis;
+    int32_t ThermalSamples = 0;   // samples the last log took
 
 private:
     forms::Services services_;

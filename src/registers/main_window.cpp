@@ -104,13 +104,13 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     }
 
     txtSYS = addBitDisplay(0, QStringLiteral("txtSYS"), QStringLiteral("SYSTEM CONTROL REGISTER"));
-    txtPMU = addBitDisplay(1, QStringLiteral("txtPMU"), QStringLiteral("DPS REGISTER 1"));
-    txtDPS2 = addBitDisplay(2, QStringLiteral("txtDPS2"), QStringLiteral("DPS REGISTER 2"));
+    txtPMU = addBitDisplay(1, QStringLiteral("txtPMU"), QStringLiteral("DPS1 REGISTER"));
+    txtDPS2 = addBitDisplay(2, QStringLiteral("txtDPS2"), QStringLiteral("DPS2 REGISTER"));
     txtWALM = addBitDisplay(3, QStringLiteral("txtWALM"), QStringLiteral("ALARM SETUP REGISTER"));
     txtDAC = addBitDisplay(4, QStringLiteral("txtDAC"), QStringLiteral("DAC INPUT REGISTER"));
     txtRSYS = addBitDisplay(5, QStringLiteral("txtRSYS"), QStringLiteral("SYSTEM CONTROL REGISTER"));
-    txtRPMU = addBitDisplay(6, QStringLiteral("txtRPMU"), QStringLiteral("DPS REGISTER 1"));
-    txtRDPS2 = addBitDisplay(7, QStringLiteral("txtRDPS2"), QStringLiteral("DPS REGISTER 2"));
+    txtRPMU = addBitDisplay(6, QStringLiteral("txtRPMU"), QStringLiteral("DPS1 REGISTER"));
+    txtRDPS2 = addBitDisplay(7, QStringLiteral("txtRDPS2"), QStringLiteral("DPS2 REGISTER"));
     txtALM = addBitDisplay(8, QStringLiteral("txtALM"), QStringLiteral("ALARM STATUS REGISTER"));
     txtRDAC = addBitDisplay(9, QStringLiteral("txtRDAC"), QStringLiteral("DAC REGISTER"));
 
@@ -208,6 +208,12 @@ void frmMAINQX7310::LoadUSB()
 void frmMAINQX7310::SPIout(const int32_t& code)
 {
     const int32_t word = code;   // the caller's word, whatever a nested handler does to its image
+    // A handler still running on a window that was closed meanwhile reaches the window as any
+    // other caller does: loading it again, start-up and all, before the word goes out.
+    if (isUnloaded()) {
+        program_.frmMAINQX7310().SPIout(word);
+        return;
+    }
     Text1->setText(NumberToHex(word, 6));
     program_.board().USBWrite24(24, word);
 }
@@ -225,6 +231,10 @@ QString frmMAINQX7310::ListTextBlock(const forms::ListBox& list) const
 void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)
 {
     Program& p = program_;
+    if (isUnloaded()) {
+        program_.frmMAINQX7310().DACLOAD(lx, dacadd);
+        return;
+    }
     p.DacWord = dacadd | lx;
     Text1->setText(NumberToHex(p.DacWord, 6));
     const int32_t copy = p.DacWord;

@@ -1,9 +1,12 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/services.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +52,31 @@ TEST(Combo, KeepingListKeepsTypedTextWithNoEntryChosenAndNoEvent)
     QTest::keyClicks(list.lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_EQ(list.Text(), QStringLiteral("CPHx"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Combo, KeepingListLetsNoTypedTextChooseAnEntry)
+{
+    QWidget window;
+    forms::Combo list(&window, QStringLiteral("cboDACsel"), {QStringLiteral("CPL"), QStringLiteral("CPH")},
+                      forms::Combo::Typing::Keep, QStringLiteral("Choose"));
+    forms::Entry other(&window, QStringLiteral("other"));
+    int clicks = 0;
+    list.Click = [&] { ++clicks; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // Typing an item's exact text, then Enter, then moving on: still no entry and no event.
+    list.setFocus();
+    list.lineEdit()->clear();
+    QTest::keyClicks(list.lineEdit(), QStringLiteral("CPH"));
+    QTest::keyClick(list.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(list.ListIndex(), -1);
+    other.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), QStringLiteral("CPH"));
+    EXPECT_EQ(clicks, 0);
+    // A pick still raises it.
+    list.setListIndex(0);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -119,6 +147,31 @@ TEST(Entry, LostFocusOnlyWhenAnotherControlTakesIt)
     EXPECT_EQ(lost, 1);
 }
 
+TEST(Entry, LostFocusIgnoresEveryTakeOverThatIsNoControl)
+{
+    QWidget window;
+    forms::Entry box(&window, QStringLiteral("Text1"));
+    int lost = 0;
+    box.LostFocus = [&] { ++lost; };
+    struct Case { Qt::FocusReason reason; int lost; };
+    const Case cases[] = {
+        {Qt::ActiveWindowFocusReason, 0},   // a message box or another window
+        {Qt::PopupFocusReason, 0},          // a menu or list popup
+        {Qt::MenuBarFocusReason, 0},        // the menu bar by its key
+        {Qt::MouseFocusReason, 1},          // a click on another control
+        {Qt::TabFocusReason, 1},
+        {Qt::BacktabFocusReason, 1},
+        {Qt::ShortcutFocusReason, 1},
+        {Qt::OtherFocusReason, 1},
+    };
+    for (const auto& c : cases) {
+        lost = 0;
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(&box, &out);
+        EXPECT_EQ(lost, c.lost) << c.reason;
+    }
+}
+
 TEST(TabControl, ClickPassesThePreviousTab)
 {
     QWidget parent;
@@ -171,6 +224,52 @@ TEST(Registry, CreatesOnceLoadsOnceAndForgetsAtUnload)
 
     registry.get<CountingForm>(make);
     EXPECT_EQ(loads, 2);
+}
+
+// A window closed by a nested event during an event pass; Qt would delete it inside the pass.
+TEST(Registry, AWindowUnloadedDuringAnEventPassOutlivesTheOutermostPass)
+{
+    forms::Registry registry;
+    int loads = 0;
+    auto make = [&] { return new CountingForm(registry, loads); };
+    QPointer<CountingForm> form(&registry.get<CountingForm>(make));
+    auto pass = [&](const std::function<void()>& meanwhile) {
+        registry.beginEventPass();
+        if (meanwhile)
+            meanwhile();
+        QCoreApplication::processEvents();
+        registry.endEventPass();
+    };
+    auto closeBox = [&] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(form.data(), &close);
+    };
+    // The close comes through a dispatched event, inside a second run's pass within the first.
+    pass([&] { pass(closeBox); });
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isUnloaded());
+    EXPECT_FALSE(registry.isLoaded<CountingForm>());
+    pass({});   // the first run goes on passing events before it asks its window
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isUnloaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(RecordingMessageBoxes, AHookMayShowABoxOfItsOwn)
+{
+    forms::RecordingMessageBoxes boxes;
+    std::vector<QString> seen;
+    boxes.onShow = [&](const forms::ShownBox& box) {
+        if (box.text == QStringLiteral("first"))
+            for (int i = 0; i < 20; ++i)
+                boxes.show(QStringLiteral("nested"), QString(), forms::Icon::None, forms::Buttons::Ok);
+        seen.push_back(box.text);
+    };
+    boxes.show(QStringLiteral("first"), QStringLiteral("t"), forms::Icon::Exclamation, forms::Buttons::Ok);
+    ASSERT_EQ(seen.size(), 21u);
+    EXPECT_EQ(seen.back(), QStringLiteral("first"));
+    EXPECT_EQ(boxes.shown.size(), 21u);
 }
 
 }  // namespace

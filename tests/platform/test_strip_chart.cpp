@@ -22,6 +22,10 @@ TEST(StripChart, PlotsAnArrayAndReportsTheClickedPoint)
     EXPECT_EQ(strip.pointCount(), 5);
     EXPECT_EQ(strip.traceColour(), QColor(0, 0, 255));
 
+    // A plotted array shows whole, even past the point count.
+    strip.setMember(chart::member::PointCount, 4);
+    EXPECT_FALSE(strip.positionOf(1).isNull());
+
     std::vector<double> picked;
     strip.PointSelected = [&](double x) { picked.push_back(x); };
     for (int n : {1, 3, 5})

@@ -4,6 +4,11 @@
 #include "registers/main_window.h"
 #include "support/fixture.h"
 
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +234,161 @@ TEST_F(StartUp, MainMenuItemShowsTheFrontPanelAgainAfterItWasClosed)
     EXPECT_TRUE(p.frmMain().isVisible());
     EXPECT_EQ(p.frmMain().cboCurrent->ListIndex(), 3);
     EXPECT_EQ(words(), (std::vector<int32_t>{0x029950}));
+}
+
+TEST_F(StartUp, AFailingLinkStepShowsItsMessageAndTheStartUpRunsOn)
+{
+    struct Case { usblink::Call call; int16_t status; const char* message; bool alone; };
+    // A failed connection or download honestly fails the link steps after it too.
+    const Case cases[] = {
+        {usblink::Call::Search, 1003, "1003 - GET_STRING_DESC_FAILED", true},
+        {usblink::Call::Connect, 1002, "1002 - CONNECTION ERROR", false},
+        {usblink::Call::Firmware, 3004, "3004 - FIRMWARE DL FAILED", false},
+        {usblink::Call::Request, 3005, "3005 - XFER INCOMPLETE", true},
+    };
+    for (const auto& c : cases) {
+        make({.board = true, .start = false, .folder = {}});
+        link().injectFault(c.call, c.status);
+        program().start();
+        ASSERT_FALSE(boxes().empty()) << c.message;
+        EXPECT_EQ(boxes()[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(boxes()[0].title, QStringLiteral("QX7310"));
+        EXPECT_EQ(boxes()[0].icon, forms::Icon::None);
+        if (c.alone) {
+            EXPECT_EQ(boxes().size(), 1u) << c.message;
+        }
+        for (const auto& box : boxes())
+            EXPECT_NE(box.text, QStringLiteral("No Evaluation Board Found")) << c.message;
+        // Every step after it still ran.
+        ASSERT_GE(calls().size(), 3u);
+        EXPECT_EQ(calls()[0].call, usblink::Call::Search);
+        EXPECT_EQ(calls()[1].call, usblink::Call::Connect);
+        EXPECT_EQ(calls()[2].call, usblink::Call::Firmware);
+        EXPECT_EQ(requests(calls()), kStartUpRequests) << c.message;
+        EXPECT_TRUE(program().frmMain().isVisible()) << c.message;
+        EXPECT_EQ(program().frmMAINQX7310().Text1->Text(), QStringLiteral("012200")) << c.message;
+    }
+}
+
+TEST_F(StartUp, WithoutABoardLaterReadsFailSilentlyFromTheBufferAsItStands)
+{
+    make({.board = false, .start = true, .folder = {}});
+    Program& p = program();
+    boxes().clear();
+    clearLog();
+    p.board().IoBuffer = {0x50, 0x99, 0x02};
+    p.frmMAINQX7310().QX7310->setTab(8);   // the alarm status read
+    EXPECT_TRUE(boxes().empty());
+    bool fetched = false;
+    for (const auto& r : calls())
+        if (r.call == usblink::Call::Request && r.request == 0xDD && r.direction == 1) {
+            fetched = true;
+            EXPECT_NE(r.status, 0);
+        }
+    EXPECT_TRUE(fetched);
+    EXPECT_EQ(p.board().USBRead24(), 0x029950);
+    EXPECT_TRUE(boxes().empty());
+}
+
+// A handler still running on the register window after it was closed reaches it as any caller does.
+TEST_F(StartUp, SpiOutAndDacLoadOnAClosedWindowReloadItFirst)
+{
+    struct Case { const char* what; int32_t sent; std::function<void(frmMAINQX7310&)> call; };
+    const Case cases[] = {
+        {"SPIout", 0x01F000, [](frmMAINQX7310& w) { w.SPIout(0x01F000); }},
+        {"DACLOAD", 0x088000, [](frmMAINQX7310& w) {
+             int32_t code = 0x8000, address = 0x080000;
+             w.DACLOAD(code, address);
+         }},
+    };
+    for (const auto& c : cases) {
+        Program& p = program();
+        QPointer<frmMAINQX7310> old(&p.frmMAINQX7310());
+        old->mnuClose->trigger();
+        clearLog();
+        c.call(*old);
+        auto seen = requests(calls());
+        ASSERT_FALSE(seen.empty()) << c.what;
+        EXPECT_EQ(seen.back(), (std::pair<int32_t, int32_t>{0xDD, c.sent})) << c.what;
+        seen.pop_back();
+        auto expected = kStartUpRequests;
+        expected.pop_back();
+        EXPECT_EQ(seen, expected) << c.what;
+        frmMAINQX7310& fresh = p.frmMAINQX7310();
+        EXPECT_NE(&fresh, old.data()) << c.what;
+        EXPECT_EQ(fresh.Text1->Text(), hex6(c.sent)) << c.what;
+        EXPECT_FALSE(fresh.isVisible()) << c.what;
+        flushDeletes();
+    }
+    EXPECT_EQ(program().DacWord, 0x088000);
+    EXPECT_EQ(program().frmMAINQX7310().txtDAC->bits(), bitsOf(0x088000));
+}
+
+// The close box during a run's event pass: the run must still be able to ask its window.
+TEST_F(StartUp, AWindowClosedDuringAnEventPassOutlivesThePass)
+{
+    Program& p = program();
+    QPointer<frmMAINQX7310> w(&p.frmMAINQX7310());
+    rec.eventPass->onPass = [&] {
+        QCloseEvent close;   // delivered as the desktop delivers it, through an event dispatch
+        QCoreApplication::sendEvent(w.data(), &close);
+    };
+    p.services().eventPass->doEvents();
+    rec.eventPass->onPass = nullptr;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_FALSE(p.registry().isLoaded<frmMAINQX7310>());
+    p.services().eventPass->doEvents();
+    ASSERT_FALSE(w.isNull());
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(StartUp, ShellCarriesItsCaptions)
+{
+    frmMAINQX7310& w = program().frmMAINQX7310();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QX7310 MAIN MENU"));
+    const char* tabs[] = {"WRITE SYSTEM CONTROL REG", "WRITE DPS1 REG", "WRITE DPS2 REG", "ALARM SETUP REG",
+                          "WRITE DAC REG", "READ SYSTEM CONTROL REG", "READ DPS1 REG", "READ DPS2 REG",
+                          "READ ALARM STATUS", "READ DAC REG"};
+    ASSERT_EQ(w.QX7310->count(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(w.QX7310->tabText(i), QString::fromLatin1(tabs[i])) << i;
+    const std::pair<forms::BitDisplay*, const char*> frames[] = {
+        {w.txtSYS, "SYSTEM CONTROL REGISTER"}, {w.txtPMU, "DPS1 REGISTER"},  {w.txtDPS2, "DPS2 REGISTER"},
+        {w.txtWALM, "ALARM SETUP REGISTER"},   {w.txtDAC, "DAC INPUT REGISTER"},
+        {w.txtRSYS, "SYSTEM CONTROL REGISTER"}, {w.txtRPMU, "DPS1 REGISTER"}, {w.txtRDPS2, "DPS2 REGISTER"},
+        {w.txtALM, "ALARM STATUS REGISTER"},   {w.txtRDAC, "DAC REGISTER"},
+    };
+    for (const auto& [display, caption] : frames) {
+        QWidget* frame = display->parentWidget();
+        while (frame && !qobject_cast<QGroupBox*>(frame))
+            frame = frame->parentWidget();
+        ASSERT_NE(frame, nullptr) << display->objectName().toStdString();
+        EXPECT_EQ(static_cast<QGroupBox*>(frame)->title(), QString::fromLatin1(caption))
+            << display->objectName().toStdString();
+    }
+    const std::pair<QAction*, const char*> items[] = {
+        {w.mnuClose, "Close"}, {w.mnuExit, "Exit"}, {w.mnuMain, "Main Menu"},
+        {w.mnuPOT, "Sweep Voltage Measurements"}, {w.mnuMeas, "Diagnostic functions"},
+        {w.mnuComp, "Compensation Registers"}, {w.mnuAbout, "About"},
+    };
+    for (const auto& [item, caption] : items)
+        EXPECT_EQ(item->text(), QString::fromLatin1(caption));
+    EXPECT_EQ(w.cmdEXIT->text(), QStringLiteral("EXIT"));
+}
+
+// The hidden windows keep the process alive; closing the last loaded one ends it.
+TEST_F(StartUp, ClosingEveryLoadedWindowEndsTheProcess)
+{
+    Program& p = program();
+    p.frmMain().unload();   // the close box of the visible front panel
+    p.frmMAINQX7310().mnuClose_Click();
+    EXPECT_EQ(rec.processEnd->ends, 0);   // the measurement window is still loaded, hidden
+    clearLog();
+    p.frmMeasure().unload();
+    EXPECT_EQ(rec.processEnd->ends, 1);
+    EXPECT_TRUE(calls().empty());
 }
 
 }  // namespace

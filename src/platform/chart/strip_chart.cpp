@@ -59,11 +59,15 @@ void StripChart::setMember(int number, double value)
     }
     case member::Markers:
         markers_->setVisible(value != 0);
+        // The marker series holds points only while it is shown.
+        redraw();
         break;
-    case member::XMin:
     case member::XMax:
     case member::YMin:
     case member::YMax:
+        setAxes();
+        break;
+    case member::XMin:
     case member::PointCount:
         redraw();
         break;
@@ -87,6 +91,7 @@ void StripChart::clear()
 {
     settings_.emplace_back(120, 0);
     values_.clear();
+    scrolling_ = true;
     redraw();
 }
 
@@ -94,6 +99,7 @@ void StripChart::plot(const std::vector<double>& values)
 {
     settings_.emplace_back(122, static_cast<double>(values.size()));
     values_ = values;
+    scrolling_ = false;
     redraw();
 }
 
@@ -101,21 +107,35 @@ void StripChart::append(double value)
 {
     settings_.emplace_back(119, value);
     values_.push_back(value);
+    scrolling_ = true;
     redraw();
+}
+
+size_t StripChart::firstShown() const
+{
+    // Appended values scroll: the newest, as many as the point count. A plotted array shows whole.
+    const int shown = std::max(1, static_cast<int>(memberValue(member::PointCount)));
+    if (!scrolling_ || values_.size() <= static_cast<size_t>(shown))
+        return 0;
+    return values_.size() - shown;
 }
 
 void StripChart::redraw()
 {
-    // The chart shows the newest points, as many as its point count; the first at the X minimum.
-    const int shown = std::max(1, static_cast<int>(memberValue(member::PointCount)));
-    const size_t first = values_.size() > static_cast<size_t>(shown) ? values_.size() - shown : 0;
+    // The first point shown stands at the X minimum.
+    const size_t first = firstShown();
     const double x0 = memberValue(member::XMin);
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(values_.size() - first));
     for (size_t i = first; i < values_.size(); ++i)
         points.append(QPointF(x0 + static_cast<double>(i - first), values_[i]));
     line_->replace(points);
-    markers_->replace(points);
+    markers_->replace(markers_->isVisible() ? points : QList<QPointF>());
+    setAxes();
+}
+
+void StripChart::setAxes()
+{
     double lo = memberValue(member::XMin), hi = memberValue(member::XMax);
     if (!(hi > lo))
         hi = lo + 1;
@@ -131,8 +151,7 @@ void StripChart::redraw()
 
 QPoint StripChart::positionOf(int n) const
 {
-    const int shown = std::max(1, static_cast<int>(memberValue(member::PointCount)));
-    const size_t first = values_.size() > static_cast<size_t>(shown) ? values_.size() - shown : 0;
+    const size_t first = firstShown();
     const size_t i = static_cast<size_t>(n - 1);
     if (n < 1 || i >= values_.size() || i < first)
         return {};
@@ -148,8 +167,7 @@ void StripChart::mousePressEvent(QMouseEvent* event)
         return;
     // A click anywhere in the plot picks the nearest point by its X position.
     const QPointF value = chart()->mapToValue(mapToScene(event->position().toPoint()), line_);
-    const int shown = std::max(1, static_cast<int>(memberValue(member::PointCount)));
-    const size_t first = values_.size() > static_cast<size_t>(shown) ? values_.size() - shown : 0;
+    const size_t first = firstShown();
     const double offset = std::round(value.x() - memberValue(member::XMin));
     const double last = static_cast<double>(values_.size() - 1 - first);
     const double k = std::clamp(offset, 0.0, last);

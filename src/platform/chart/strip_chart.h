@@ -60,6 +60,9 @@ protected:
 
 private:
     void redraw();
+    void setAxes();
+    size_t firstShown() const;
+    bool scrolling_ = false;
     std::vector<double> values_;
     std::map<int, double> members_;
     std::vector<std::pair<int, double>> settings_;

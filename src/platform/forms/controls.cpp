@@ -26,6 +26,10 @@ Combo::Combo(QWidget* parent, const QString& name, const QStringList& items, Typ
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
+        // Qt would choose the item whose text was typed on Enter or on leaving the box, and so
+        // raise Click; typed text must stay as typed.
+        disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
         // Typed text leaves no entry chosen, and raises no event.
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
             if (currentIndex() >= 0 && typed != itemText(currentIndex())) {
@@ -179,8 +183,10 @@ void Entry::keyPressEvent(QKeyEvent* event)
 void Entry::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Only a move to another control of the program counts, not a box or window taking over.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    // Only a move to another control of the program counts, not a box, a window or the menus
+    // taking over.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason
+        || event->reason() == Qt::MenuBarFocusReason)
         return;
     if (LostFocus)
         LostFocus();

@@ -59,8 +59,24 @@ void Registry::unload(Form* form)
         }
     }
     form->hide();
+    std::erase_if(unloading_, [](const QPointer<Form>& f) { return f.isNull(); });
     unloading_.emplace_back(form);
-    form->deleteLater();
+    if (passDepth_ > 0)
+        deleteAfterPass_.emplace_back(form);
+    else
+        form->deleteLater();
+    if (forms_.empty() && LastUnloaded)
+        LastUnloaded();
+}
+
+void Registry::endEventPass()
+{
+    if (--passDepth_ > 0)
+        return;
+    for (auto& form : deleteAfterPass_)
+        if (form)
+            form->deleteLater();
+    deleteAfterPass_.clear();
 }
 
 }  // namespace forms

@@ -64,12 +64,22 @@ public:
 
     bool isLoaded(const Form* form) const;
     void unload(Form* form);
+    // An event pass can run any handler, a close among them, and Qt deletes a deleteLater'd
+    // object inside the pass when the close came from a nested event. A window unloaded during a
+    // pass is therefore handed to deleteLater only when the outermost pass is over, so the run
+    // that let events pass can still ask it whether it is unloaded.
+    void beginEventPass() { ++passDepth_; }
+    void endEventPass();
     // Visible windows, for the process-lifetime rule.
     int loadedCount() const { return static_cast<int>(forms_.size()); }
+    // Runs when the last loaded window has been unloaded: nothing is left to end the process with.
+    std::function<void()> LastUnloaded;
 
 private:
     std::map<std::type_index, Form*> forms_;
     std::vector<QPointer<Form>> unloading_;
+    std::vector<QPointer<Form>> deleteAfterPass_;
+    int passDepth_ = 0;
 };
 
 }  // namespace forms

@@ -78,9 +78,11 @@ Services desktopServices()
 
 int RecordingMessageBoxes::show(const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
-    shown.push_back({text, title, icon, buttons});
+    const ShownBox box{text, title, icon, buttons};
+    shown.push_back(box);
+    // A copy: the hook may show a box of its own, which moves the recorded ones.
     if (onShow)
-        onShow(shown.back());
+        onShow(box);
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();
