@@ -141,9 +141,14 @@ DacReadPanel::DacReadPanel(frmMAINQX7310& window) : w_(window)
     cboDAC->Click = [this] { cboDAC_Click(); };
     w_.dac->tabDACS->Click = [this](int previous) { tabDACS_Click(previous); };
 
+    // The answer display names its fields "ADDRESS" and "DATA BITS".
     w_.txtRDAC->setLabel(23, QStringLiteral("R/W"));
     for (int bit = 0; bit <= 15; ++bit)
         w_.txtRDAC->setLabel(bit, QStringLiteral("D%1").arg(bit));
+    for (QLabel* caption : w_.txtRDAC->findChildren<QLabel*>())
+        if (caption->text() == QStringLiteral("REGISTER ADDRESS"))
+            caption->setText(QStringLiteral("ADDRESS"));
+    w_.txtRDAC->addGroup({QStringLiteral("DATA BITS"), 15, 0});
 }
 
 // ---- selector lists ----
@@ -155,11 +160,11 @@ void DacReadPanel::cboCOMPDACs_Click()
     switch (cboCOMPDACs->ListIndex()) {
     case 0:
         p.CompReadBase = kCplBase;
-        CompSel = 0.0f;
+        p.CompSel = 0.0f;
         break;
     case 1:
         p.CompReadBase = kCphBase;
-        CompSel = 1.0f;
+        p.CompSel = 1.0f;
         break;
     default: break;
     }
@@ -168,36 +173,40 @@ void DacReadPanel::cboCOMPDACs_Click()
 
 void DacReadPanel::cboCurrentRange_Click()
 {
-    CompRangeRead = w_.program().CompReadBase;
+    Program& p = w_.program();
+    p.CompRangeRead = p.CompReadBase;
     const int row = cboCurrentRange->ListIndex();
     if (row >= 1 && row <= 6)
-        CompRangeRead += row * kRowStep;
+        p.CompRangeRead += row * kRowStep;
     else if (row == 7)
-        CompRangeRead = CompSel == 0.0f ? kCplVoltageRange : kCphVoltageRange;
-    w_.Text1->setText(w_.NumberToHex(CompRangeRead, 6));
+        p.CompRangeRead = p.CompSel == 0.0f ? kCplVoltageRange : kCphVoltageRange;
+    w_.Text1->setText(w_.NumberToHex(p.CompRangeRead, 6));
 }
 
 void DacReadPanel::Combo2_Click()
 {
+    Program& p = w_.program();
     const int k = Combo2->ListIndex();
-    CompReadWord = CompRangeRead + (k >= 0 ? k : 0) * kNextRegister;
-    w_.Text1->setText(w_.NumberToHex(CompReadWord, 6));
+    p.CompReadWord = p.CompRangeRead + (k >= 0 ? k : 0) * kNextRegister;
+    w_.Text1->setText(w_.NumberToHex(p.CompReadWord, 6));
 }
 
 void DacReadPanel::cboCLAMPS_Click()
 {
+    Program& p = w_.program();
     const int k = cboCLAMPS->ListIndex();
     if (k >= 0)
-        ClampReadWord = kClampBase + k * kNextRegister;
-    w_.Text1->setText(w_.NumberToHex(ClampReadWord, 6));
+        p.ClampReadWord = kClampBase + k * kNextRegister;
+    w_.Text1->setText(w_.NumberToHex(p.ClampReadWord, 6));
 }
 
 void DacReadPanel::cboDAC_Click()
 {
+    Program& p = w_.program();
     const int k = cboDAC->ListIndex();
     if (k >= 0 && k < 5)
-        DacReadWord = kDacReadWords[k];
-    w_.Text1->setText(w_.NumberToHex(DacReadWord, 6));
+        p.DacReadWord = kDacReadWords[k];
+    w_.Text1->setText(w_.NumberToHex(p.DacReadWord, 6));
 }
 
 // ---- reads ----
@@ -222,26 +231,29 @@ int32_t DacReadPanel::readInto(int32_t readWord, forms::Entry* codeBox)
 
 void DacReadPanel::cmdREADCOMPDACs_Click()
 {
+    Program& p = w_.program();
     // The row and register come from the lists as they stand, on the last CPL/CPH base.
     cboCurrentRange_Click();
     Combo2_Click();
     cboCOMPDACs_Click();
-    readInto(CompReadWord, txtDACcomp);
+    readInto(p.CompReadWord, txtDACcomp);
 }
 
 void DacReadPanel::cmdREADCLAMPDACs_Click()
 {
+    Program& p = w_.program();
     cboCLAMPS_Click();
-    readInto(ClampReadWord, txtDACC);
+    readInto(p.ClampReadWord, txtDACC);
 }
 
 void DacReadPanel::cmdREADDAC_Click()
 {
+    Program& p = w_.program();
     cboDAC_Click();
     w_.SPIout(kOffsetRead);
     const int32_t a0 = w_.program().board().USBRead24();
     txtOFFSET->setText(w_.NumberToHex(answerLessAddress(a0, 0x0B, 0xFFFFFF), 6));
-    readInto(DacReadWord, txtDaccode);
+    readInto(p.DacReadWord, txtDaccode);
 }
 
 void DacReadPanel::cmdREADRAMPREGS_Click()

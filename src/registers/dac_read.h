@@ -45,12 +45,7 @@ public:
     forms::Entry* txtRRampStep;   // shows the RCLK divider (register 0x40)
     forms::Entry* txtRRCLKDiv;    // shows the step size (register 0x3F)
 
-    // ---- read words ----
-    float CompSel = 0.0f;            // 0 CPL, 1 CPH
-    int32_t CompRangeRead = 0;
-    int32_t CompReadWord = 0;
-    int32_t ClampReadWord = 0x8D0000;
-    int32_t DacReadWord = 0x880000;
+    // The read words are the program's (CompSel, CompRangeRead, ...): they outlive this window.
 
 private:
     // Sends a read word, fetches the answer and shows it in the answer box, the code box and the bit display.

@@ -137,8 +137,11 @@ Dps2Panel::Dps2Panel(frmMAINQX7310& window) : w_(window)
     cmdReadDPS2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     addToPage(w_.page(7), cmdReadDPS2);
 
-    labelDps2Display(*w_.txtDPS2);
-    labelDps2Display(*w_.txtRDPS2);
+    for (forms::BitDisplay* display : {w_.txtDPS2, w_.txtRDPS2}) {
+        if (auto* frame = qobject_cast<QGroupBox*>(display->parentWidget()))
+            frame->setTitle(QStringLiteral("DPS2 REGISTER"));
+        labelDps2Display(*display);
+    }
 
     cboSlave->Click = [this] { cboSlave_Click(); };
     cboSlew->Click = [this] { cboSlew_Click(); };

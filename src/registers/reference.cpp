@@ -45,6 +45,8 @@ QString formatVolts(float volts)
     // "00.000": two integer digits at least, three decimals (halves away from zero), the sign in
     // front; a value that rounds to zero shows no sign.
     const double value = static_cast<double>(volts);
+    if (!std::isfinite(value))
+        return QString::number(value);
     QString digits = QString::number(std::abs(value), 'f', 3);
     if (digits.indexOf(QLatin1Char('.')) < 2)
         digits.prepend(QLatin1Char('0'));

@@ -104,6 +104,31 @@ TEST_F(AlarmTabs, ABoxChangesImageTextAndItsBitButSendsNothing)
     EXPECT_TRUE(words().empty());
 }
 
+// Each box from the start word, toggled and toggled back: the image, Text1 and the box's own
+// display bit follow, no other display bit changes, and nothing is sent.
+TEST_F(AlarmTabs, EachBoxTogglesItsOwnBitFromTheStartWord)
+{
+    struct Case { int box; int bit; int32_t toggled; };
+    const Case cases[] = {
+        {1, 15, 0x062A80}, {2, 14, 0x06EA80}, {3, 13, 0x068A80}, {4, 12, 0x06BA80}, {5, 11, 0x06A280},
+        {6, 10, 0x06AE80}, {7, 9, 0x06A880},  {8, 8, 0x06AB80},  {9, 7, 0x06AA00},  {10, 6, 0x06AAC0},
+    };
+    for (const auto& c : cases) {
+        make({});
+        forms::Check* box = allBoxes().at(c.box - 1);
+        QString display = bitsOf(0x06AA80);
+        clearLog();
+        for (int32_t word : {c.toggled, int32_t{0x06AA80}}) {
+            box->click();
+            EXPECT_EQ(program().AlarmWord, word) << "chk" << c.box;
+            EXPECT_EQ(w().Text1->Text(), hex6(word)) << "chk" << c.box;
+            display[23 - c.bit] = (word >> c.bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+            EXPECT_EQ(w().txtWALM->bits(), display) << "chk" << c.box;
+        }
+        EXPECT_TRUE(words().empty()) << "chk" << c.box;
+    }
+}
+
 TEST_F(AlarmTabs, WriteSendsTheWordTheBoxesGive)
 {
     struct Case { const char* what; std::vector<int> checked; int32_t word; };

@@ -85,13 +85,17 @@ TEST_F(BoardControls, PinAndSwitchBoxesSendTheirRequests)
     };
     for (const auto& c : cases) {
         clearLog();
+        program().board().UsbStatus = 1234;   // each request's status is stored
         (b().*c.box)->click();
         EXPECT_EQ(requestCodes(), (std::vector<int32_t>{c.off})) << c.what;
         EXPECT_FALSE(c.pinOn(*board())) << c.what;
+        EXPECT_EQ(program().board().UsbStatus, 0) << c.what;
         clearLog();
+        program().board().UsbStatus = 1234;
         (b().*c.box)->click();
         EXPECT_EQ(requestCodes(), (std::vector<int32_t>{c.on})) << c.what;
         EXPECT_TRUE(c.pinOn(*board())) << c.what;
+        EXPECT_EQ(program().board().UsbStatus, 0) << c.what;
         EXPECT_TRUE(words().empty()) << c.what;
     }
 }
@@ -136,7 +140,9 @@ TEST_F(BoardControls, ResetSendsResetThenTheAlarmReadAndClearWord)
 {
     const int resets = board()->resetCount();
     clearLog();
+    program().board().UsbStatus = 1234;   // the reset request's status is stored
     b().cmdRESET->click();
+    EXPECT_EQ(program().board().UsbStatus, 0);
     EXPECT_EQ(requests(), (std::vector<Req>{{0xDB, 0, 0}, {0xDD, 0xC40000, 0}}));
     EXPECT_EQ(board()->resetCount(), resets + 1);
     EXPECT_EQ(w().Text1->Text(), QStringLiteral("C40000"));

@@ -6,6 +6,7 @@
 #include "registers/main_window.h"
 #include "support/fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -69,6 +70,16 @@ TEST_F(DacReadTest, ListsBuildTheComparatorReadWordStepByStep)
         {1, 5, 1, {"A80000", "B70000", "B80000"}, 0xB80000},
         {0, 6, 2, {"930000", "A50000", "A70000"}, 0xA70000},
         {1, 1, 0, {"A80000", "AB0000", "AB0000"}, 0xAB0000},
+        {1, 3, 0, {"A80000", "B10000", "B10000"}, 0xB10000},
+        {1, 3, 2, {"A80000", "B10000", "B30000"}, 0xB30000},
+        {1, 6, 0, {"A80000", "BA0000", "BA0000"}, 0xBA0000},
+        {1, 7, 1, {"A80000", "C80000", "C90000"}, 0xC90000},
+        {0, 3, 2, {"930000", "9C0000", "9E0000"}, 0x9E0000},
+        {0, 6, 0, {"930000", "A50000", "A50000"}, 0xA50000},
+        {0, 7, 2, {"930000", "C50000", "C70000"}, 0xC70000},
+        {0, 2, 1, {"930000", "990000", "9A0000"}, 0x9A0000},
+        {1, 4, 2, {"A80000", "B40000", "B60000"}, 0xB60000},
+        {0, 5, 0, {"930000", "A20000", "A20000"}, 0xA20000},
     };
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.side).arg(c.row).arg(c.k).toStdString());
@@ -225,6 +236,29 @@ TEST_F(DacReadTest, ListWithTypedTextKeepsTheLastReadWord)
     EXPECT_EQ(words(), (std::vector<int32_t>{0x8B0000, 0xBD0000}));
 }
 
+TEST_F(DacReadTest, ReadWordsOutliveTheWindow)
+{
+    // Choices made before File > Close still stand while the reloaded window's lists show no entry.
+    pick(rd().cboCOMPDACs, 1);
+    pick(rd().cboCLAMPS, 5);
+    pick(rd().cboDAC, 4);
+    w().mnuClose_Click();
+    flushDeletes();
+    EXPECT_EQ(rd().cboCLAMPS->ListIndex(), -1);
+    clearLog();
+    rd().cmdREADCLAMPDACs->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x920000}));
+    clearLog();
+    rd().cmdREADDAC->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x8B0000, 0xBD0000}));
+    // The start-up sets the CPL base again, but the CPH choice still picks the voltage range's register.
+    pick(rd().cboCurrentRange, 7);
+    EXPECT_EQ(w().Text1->Text(), QStringLiteral("C80000"));
+    clearLog();
+    rd().cmdREADCOMPDACs->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0xC80000}));
+}
+
 // ---- the DAC tab control reads FIN x1 into its box ----
 
 TEST_F(DacReadTest, TabSwitchReadsFinX1IntoItsBox)
@@ -317,6 +351,32 @@ TEST_F(DacReadTest, ReadDisplayLabels)
         EXPECT_EQ(rd().Combo2->itemText(i), items[i]);
     EXPECT_EQ(rd().cboCurrentRange->itemText(5), QStringLiteral("Ext1 Range"));
     EXPECT_EQ(rd().cboCurrentRange->itemText(6), QStringLiteral("Ext2 Range"));
+
+    struct ListItems { forms::Combo* list; QStringList items; };
+    const ListItems lists[] = {
+        {rd().cboCOMPDACs, {"CPL", "CPH"}},
+        {rd().cboCurrentRange, {"5uA", "25uA", "250uA", "2.5mA", "25mA", "Ext1 Range", "Ext2 Range", "Voltage Range"}},
+        {rd().Combo2, {"x1 ", "m", "c"}},
+        {rd().cboCLAMPS, {"CLL DAC x1", "CLL DAC m", "CLL DAC c", "CLH DAC x1", "CLH DAC m", "CLH DAC c"}},
+        {rd().cboDAC, {"FIN DAC x1", "FIN DAC m", "FIN DAC c", "OSD DAC", "DGS DAC"}},
+    };
+    for (const ListItems& l : lists) {
+        SCOPED_TRACE(l.list->objectName().toStdString());
+        QStringList shown;
+        for (int i = 0; i < l.list->count(); ++i)
+            shown << l.list->itemText(i);
+        EXPECT_EQ(shown, l.items);
+    }
+
+    // The answer display: "R/W", the address bits under "ADDRESS", D15..D0 under "DATA BITS".
+    QStringList texts;
+    for (const QLabel* label : w().txtRDAC->findChildren<QLabel*>())
+        texts << label->text();
+    for (const QString& wanted : {QStringLiteral("R/W"), QStringLiteral("ADDRESS"), QStringLiteral("DATA BITS")})
+        EXPECT_EQ(texts.count(wanted), 1) << wanted.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("REGISTER ADDRESS")));
+    for (int bit = 0; bit <= 15; ++bit)
+        EXPECT_EQ(texts.count(QStringLiteral("D%1").arg(bit)), 1) << bit;
 }
 
 }  // namespace

@@ -183,6 +183,7 @@ TEST_F(DacWriteTest, ClampGainAndOffsetResendX1)
             EXPECT_TRUE(boxes().empty());
             EXPECT_EQ(program().DacWord, c.sent.back());
             EXPECT_EQ(w().Text1->Text(), QStringLiteral("%1").arg(c.sent.back(), 6, 16, QLatin1Char('0')).toUpper());
+            EXPECT_EQ(w().txtDAC->bits(), bitsOf(c.sent.back()));   // the second word, when x1 went again
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,7 +82,12 @@ TEST_F(Dps2Tab, ControlsCarryTheirItemsAndStartTexts)
     EXPECT_EQ(d.cboSlave->count(), 4);
     EXPECT_EQ(d.cboSlew->count(), 8);
     EXPECT_EQ(d.cboSysforce->count(), 2);
-    // Both displays carry the field names over their boxes.
+    // Both displays stand in the frame "DPS2 REGISTER" and carry the field names over their boxes.
+    for (forms::BitDisplay* display : {w().txtDPS2, w().txtRDPS2}) {
+        auto* frame = qobject_cast<QGroupBox*>(display->parentWidget());
+        ASSERT_NE(frame, nullptr) << display->objectName().toStdString();
+        EXPECT_EQ(frame->title(), QStringLiteral("DPS2 REGISTER")) << display->objectName().toStdString();
+    }
     for (forms::BitDisplay* display : {w().txtDPS2, w().txtRDPS2})
         for (const char* label : {"SFO", "SR2", "SR0", "GANGI", "INT10k", "D7", "D0", "SYS FORCE/ SENSE",
                                   "SLEW RATE", "GANGIMODE", "UNUSED DATA BITS", "REGISTER ADDRESS"})
@@ -127,6 +133,91 @@ TEST_F(Dps2Tab, FieldHandlersFromTheStartWords)
         EXPECT_EQ(w().Text1->Text(), hex6(c.word)) << c.what;
         if (c.twin) {
             EXPECT_EQ(c.twin(twins()), c.twinValue) << c.what;
+        }
+    }
+}
+
+// Every item and check state, from either window, from the start words: the image, the words
+// sent (the gang mode from both handlers, the guard-disable box not at all), both word boxes, the
+// twin's state, and each window's handler run once.
+TEST_F(Dps2Tab, EveryItemAndCheckStateFromEitherWindow)
+{
+    struct Step { bool front; const char* control; int value; int32_t word; };
+    struct Case { const char* name; std::vector<Step> steps; };
+    const auto both = [](bool front, const char* control, std::vector<std::pair<int, int32_t>> changes) {
+        std::vector<Step> steps;
+        for (const auto& [value, word] : changes)
+            steps.push_back({front, control, value, word});
+        return steps;
+    };
+    const std::vector<std::pair<int, int32_t>> gang = {
+        {0, 0x030000}, {1, 0x030200}, {2, 0x030400}, {3, 0x030600}, {0, 0x030000}};
+    const std::vector<std::pair<int, int32_t>> slew = {{0, 0x030000}, {1, 0x031000}, {2, 0x032000}, {3, 0x033000},
+                                                       {4, 0x034000}, {5, 0x035000}, {6, 0x036000}, {7, 0x037000},
+                                                       {0, 0x030000}};
+    const std::vector<std::pair<int, int32_t>> sysforce = {{0, 0x030000}, {1, 0x038000}, {0, 0x030000}};
+    const std::vector<std::pair<int, int32_t>> gpo = {{1, 0x030800}, {0, 0x030000}};
+    const std::vector<std::pair<int, int32_t>> tenK = {{1, 0x030100}, {0, 0x030000}};
+    const std::vector<Case> cases = {
+        {"register gang mode", both(false, "cboSlave", gang)},   {"front gang mode", both(true, "cboSlave", gang)},
+        {"register slew rate", both(false, "cboSlew", slew)},    {"front slew rate", both(true, "cboSlew", slew)},
+        {"register force/sense", both(false, "cboSysforce", sysforce)},
+        {"front force/sense", both(true, "cboSysforce", sysforce)},
+        {"register GPO", both(false, "chkGPO", gpo)},            {"front GPO", both(true, "chkGPO", gpo)},
+        {"register 10k", both(false, "chk10k", tenK)},           {"front 10k", both(true, "chk10k", tenK)},
+        {"guard disable", both(false, "Check2", {{1, 0x030080}, {0, 0x030000}})},
+        {"every field together",
+         {{false, "Check2", 1, 0x030080}, {true, "cboSlave", 3, 0x030680}, {false, "cboSlew", 5, 0x035680},
+          {true, "cboSysforce", 1, 0x03D680}, {false, "chkGPO", 1, 0x03DE80}, {true, "chk10k", 1, 0x03DF80},
+          {false, "Check2", 0, 0x03DF00}, {false, "cboSlave", 0, 0x03D900}, {true, "chkGPO", 0, 0x03D100},
+          {true, "cboSlew", 0, 0x038100}, {false, "cboSysforce", 0, 0x030100}, {false, "chk10k", 0, 0x030000}}},
+    };
+    const auto countRuns = [](QWidget* control, int* runs) {
+        if (auto* list = qobject_cast<forms::Combo*>(control)) {
+            auto handler = list->Click;
+            list->Click = [handler, runs] { ++*runs; handler(); };
+        } else if (auto* box = qobject_cast<forms::Check*>(control)) {
+            auto handler = box->Click;
+            box->Click = [handler, runs] { ++*runs; handler(); };
+        }
+    };
+    for (const auto& c : cases) {
+        make({});
+        Program& p = program();
+        std::map<std::string, std::pair<int, int>> runs;   // register, front
+        for (const Step& s : c.steps)
+            if (runs.count(s.control) == 0) {
+                auto& counted = runs[s.control];
+                countRuns(w().findChild<QWidget*>(QString::fromLatin1(s.control)), &counted.first);
+                if (auto* twin = p.frmMain().findChild<QWidget*>(QString::fromLatin1(s.control)))
+                    countRuns(twin, &counted.second);
+            }
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(std::string(c.name) + ": " + (s.front ? "front " : "register ") + s.control + " = " +
+                         std::to_string(s.value));
+            const QString name = QString::fromLatin1(s.control);
+            const bool gangMode = name == QStringLiteral("cboSlave");
+            const bool guard = name == QStringLiteral("Check2");
+            for (auto& [control, counted] : runs)
+                counted = {0, 0};
+            clearLog();
+            setByName(s.front ? static_cast<QWidget*>(&p.frmMain()) : &w(), name, s.value);
+            EXPECT_EQ(p.Dps2Word, s.word);
+            const std::vector<int32_t> sent = guard      ? std::vector<int32_t>{}
+                                              : gangMode ? std::vector<int32_t>{s.word, s.word}
+                                                         : std::vector<int32_t>{s.word};
+            EXPECT_EQ(words(), sent);
+            EXPECT_EQ(w().Text1->Text(), hex6(s.word));
+            EXPECT_EQ(stateByName(&w(), name), s.value);
+            EXPECT_EQ(runs[s.control].first, 1);
+            if (!guard) {
+                EXPECT_EQ(p.frmMain().txtWrite->Text(), hex6(s.word));
+                EXPECT_EQ(stateByName(&p.frmMain(), name), s.value);
+                EXPECT_EQ(runs[s.control].second, 1);
+                EXPECT_EQ(board()->registerValue(0x03), s.word & 0xFFFF);
+            } else {
+                EXPECT_FALSE(stateByName(&p.frmMain(), name).has_value());
+            }
         }
     }
 }
