@@ -210,5 +210,5 @@ void Dps2CompTwins::Option2_Click(int index)
 
 void Dps2CompTwins::cmdManualComp_Click()
 {
-    // Opens the compensation window on its register 2 tab once that window exists.
+    w_.cmdManualComp_Click();
 }

@@ -1,10 +1,19 @@
 #include "front_panel/front_panel.h"
 
 #include "app/program.h"
+#include "diagnostics/about_box.h"
+#include "diagnostics/compensation_window.h"
+#include "diagnostics/diag_window.h"
+#include "front_panel/alarms.h"
+#include "front_panel/clamps.h"
+#include "front_panel/decimal_entry.h"
 #include "front_panel/dps2_comp_twins.h"
+#include "front_panel/force_voltage.h"
 #include "front_panel/system_dps1_twins.h"
+#include "link/hex_entry.h"
 #include "link/text_routines.h"
 #include "measure/measure_window.h"
+#include "registers/dac_write.h"
 #include "registers/dps1.h"
 #include "registers/main_window.h"
 #include "registers/reference.h"
@@ -32,6 +41,29 @@ const RangeRow kRanges[7] = {
     {"±EXT1 Current Range", "±EXT1 Current Range", "A"},
 };
 
+// Read words of the five register read buttons.
+constexpr int32_t kReadDps1 = 0x820000;
+constexpr int32_t kReadDps2 = 0x830000;
+constexpr int32_t kReadSys = 0x810000;
+constexpr int32_t kReadComp1 = 0x840000;
+constexpr int32_t kReadComp2 = 0x850000;
+constexpr int32_t kAlarmReadClear = 0xC40000;
+
+forms::Entry* readout(QWidget* parent, const QString& name)
+{
+    auto* box = new forms::Entry(parent, name);
+    box->setReadOnly(true);
+    box->setMaximumWidth(80);
+    return box;
+}
+
+forms::Entry* entryBox(QWidget* parent, const QString& name, const QString& text = {})
+{
+    auto* box = new forms::Entry(parent, name, text);
+    box->setMaximumWidth(80);
+    return box;
+}
+
 }  // namespace
 
 QStringList fullRangeNames()
@@ -55,24 +87,24 @@ frmMain::frmMain(Program& program)
       program_(program)
 {
     auto* file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuExit = file->addAction(QStringLiteral("Exit"), this, [this] { program_.endProcess(); });
+    mnuExit = file->addAction(QStringLiteral("Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    auto* view = menuBar()->addMenu(QStringLiteral("View"));
+    mnuSweep = view->addAction(QStringLiteral("Sweep Voltage Measurements"), this, [this] { mnuSweep_Click(); });
+    mnuSweep->setObjectName(QStringLiteral("mnuSweep"));
+    mnuDiag = view->addAction(QStringLiteral("Diagnostic Register"), this, [this] { mnuDiag_Click(); });
+    mnuDiag->setObjectName(QStringLiteral("mnuDiag"));
+    mnuIndi = view->addAction(QStringLiteral("Individual Control register"), this, [this] { mnuIndi_Click(); });
+    mnuIndi->setObjectName(QStringLiteral("mnuIndi"));
+    mnuComp = view->addAction(QStringLiteral("Compensation Register"), this, [this] { mnuComp_Click(); });
+    mnuComp->setObjectName(QStringLiteral("mnuComp"));
+    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuAbout = help->addAction(QStringLiteral("About"), this, [this] { mnuAbout_Click(); });
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* grid = new QGridLayout(central);
-
-    auto* words = new QHBoxLayout;
-    words->addWidget(new QLabel(QStringLiteral("Write"), central));
-    txtWrite = new forms::Entry(central, QStringLiteral("txtWrite"));
-    txtWrite->setMaximumWidth(90);
-    words->addWidget(txtWrite);
-    words->addWidget(new QLabel(QStringLiteral("Read"), central));
-    txtRead = new forms::Entry(central, QStringLiteral("txtRead"));
-    txtRead->setMaximumWidth(90);
-    words->addWidget(txtRead);
-    words->addStretch(1);
-    grid->addLayout(words, 0, 0, 1, 2);
 
     fraCompensation = new forms::Frame(central, QStringLiteral("fraCompensation"), QStringLiteral("COMPENSATION"));
     fraOtherSettings = new forms::Frame(central, QStringLiteral("fraOtherSettings"), QStringLiteral("OTHER SETTINGS"));
@@ -80,9 +112,11 @@ frmMain::frmMain(Program& program)
     new QVBoxLayout(fraCompensation);
     new QVBoxLayout(fraOtherSettings);
     auto* force = new QVBoxLayout(fraForceAndMeasure);
-    grid->addWidget(fraOtherSettings, 1, 0, 2, 1);
-    grid->addWidget(fraForceAndMeasure, 1, 1);
-    grid->addWidget(fraCompensation, 2, 1);
+    grid->addWidget(fraOtherSettings, 0, 0, 2, 1);
+    grid->addWidget(fraForceAndMeasure, 0, 1);
+    grid->addWidget(fraCompensation, 1, 1);
+    grid->addWidget(buildButtons(central), 0, 2, 2, 1);
+    grid->setRowStretch(1, 1);
 
     fraForceVoltage = new forms::Frame(fraForceAndMeasure, QStringLiteral("fraForceVoltage"), QStringLiteral("FORCE VOLTAGE"));
     auto* fv = new QVBoxLayout(fraForceVoltage);
@@ -95,6 +129,18 @@ frmMain::frmMain(Program& program)
     fv->addWidget(cboCurrent);
     force->addWidget(fraForceVoltage);
 
+    // Z/S and F/S: the span the present calibration reaches.
+    auto* spanRow = new QHBoxLayout;
+    spanRow->addWidget(new QLabel(QStringLiteral("Z/S"), fraForceAndMeasure));
+    txtOutputVl = readout(fraForceAndMeasure, QStringLiteral("txtOutputVl"));
+    spanRow->addWidget(txtOutputVl);
+    spanRow->addWidget(new QLabel(QStringLiteral("F/S"), fraForceAndMeasure));
+    txtOutputVh = readout(fraForceAndMeasure, QStringLiteral("txtOutputVh"));
+    spanRow->addWidget(txtOutputVh);
+    spanRow->addWidget(new QLabel(QStringLiteral("V"), fraForceAndMeasure));
+    spanRow->addStretch(1);
+    force->addLayout(spanRow);
+
     fraVref = new forms::Frame(fraForceAndMeasure, QStringLiteral("fraVref"), QStringLiteral("VREF"));
     auto* vref = new QHBoxLayout(fraVref);
     optRef = new forms::OptionGroup(this, QStringLiteral("optRef"));
@@ -105,23 +151,136 @@ frmMain::frmMain(Program& program)
     txtVREF->setMaximumWidth(50);
     vref->addWidget(txtVREF);
     vref->addWidget(new QLabel(QStringLiteral("V"), fraVref));
+    vref->addStretch(1);
     optRef->Click = [this](int index) { optRef_Click(index); };
     force->addWidget(fraVref);
 
     fraClamps = new forms::Frame(fraForceAndMeasure, QStringLiteral("fraClamps"), QStringLiteral("CLAMPS"));
-    auto* clamps = new QHBoxLayout(fraClamps);
+    auto* clampsLayout = new QVBoxLayout(fraClamps);
+    auto* clampGrid = new QGridLayout;
+    clampGrid->addWidget(new QLabel(QStringLiteral("High Clamp"), fraClamps), 0, 0);
+    txtclamph = entryBox(fraClamps, QStringLiteral("txtclamph"));
+    clampGrid->addWidget(txtclamph, 0, 1);
+    clampGrid->addWidget(new QLabel(QStringLiteral("Low Clamp"), fraClamps), 1, 0);
+    txtClampl = entryBox(fraClamps, QStringLiteral("txtClampl"));
+    clampGrid->addWidget(txtClampl, 1, 1);
     lblmA = new forms::Label(fraClamps, QStringLiteral("lblmA"), QStringLiteral("mA"));
-    clamps->addWidget(lblmA);
+    clampGrid->addWidget(lblmA, 0, 2, 2, 1);
+    clampGrid->setColumnStretch(3, 1);
+    clampsLayout->addLayout(clampGrid);
     force->addWidget(fraClamps);
+
+    // The sense resistors of the two external ranges.
+    auto* rsense = new forms::Frame(fraForceAndMeasure, QStringLiteral("fraRsense"), QString());
+    auto* rs = new QGridLayout(rsense);
+    const QString ohm(QChar(0x03A9));
+    rs->addWidget(new QLabel(QStringLiteral("EXT1 Rsense"), rsense), 0, 0);
+    txtEXT1rsense = entryBox(rsense, QStringLiteral("txtEXT1rsense"), QStringLiteral("0.4"));
+    rs->addWidget(txtEXT1rsense, 0, 1);
+    rs->addWidget(new QLabel(ohm, rsense), 0, 2);
+    rs->addWidget(new QLabel(QStringLiteral("EXT2 Rsense"), rsense), 1, 0);
+    txtEXT2Rsense = entryBox(rsense, QStringLiteral("txtEXT2Rsense"), QStringLiteral("1"));
+    rs->addWidget(txtEXT2Rsense, 1, 1);
+    rs->addWidget(new QLabel(ohm, rsense), 1, 2);
+    rs->setColumnStretch(3, 1);
+    force->addWidget(rsense);
+
+    txtclamph->KeyPress = [this](int& k) { txtclamph_KeyPress(k); };
+    txtClampl->KeyPress = [this](int& k) { txtClampl_KeyPress(k); };
+    txtEXT1rsense->KeyPress = [this](int& k) { txtEXT1rsense_KeyPress(k); };
+    txtEXT2Rsense->KeyPress = [this](int& k) { txtEXT2Rsense_KeyPress(k); };
 
     sysTwins = new SystemDps1Twins(*this);
     dps2Twins = new Dps2CompTwins(*this);
+    // After the twins, so the force-voltage boxes sit under the MEASOUT list and the alarms
+    // head the other settings.
+    buildForceVoltage();
+    alarms = new AlarmIndicators(*this);
+    orderOtherSettings();
+}
+
+void frmMain::orderOtherSettings()
+{
+    // The twins fill the frame as they are built; the user reads it alarms first, then the
+    // force/sense group, gang mode, compare, gains and thermal shutdown.
+    auto* layout = static_cast<QVBoxLayout*>(fraOtherSettings->layout());
+    const char* order[] = {"fraAlarms", "fraDps2Settings", "fraGangMode", "fraCompare", "fraGain", "fraThermal"};
+    int at = 0;
+    for (const char* name : order) {
+        if (auto* frame = fraOtherSettings->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) {
+            layout->removeWidget(frame);
+            layout->insertWidget(at++, frame);
+        }
+    }
 }
 
 frmMain::~frmMain()
 {
     delete sysTwins;
     delete dps2Twins;
+    delete alarms;
+}
+
+QWidget* frmMain::buildButtons(QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* words = new QGridLayout;
+    words->addWidget(new QLabel(QStringLiteral("Write"), column), 0, 0);
+    txtWrite = new forms::Entry(column, QStringLiteral("txtWrite"));
+    txtWrite->setMaximumWidth(90);
+    words->addWidget(txtWrite, 0, 1);
+    words->addWidget(new QLabel(QStringLiteral("Read"), column), 1, 0);
+    txtRead = new forms::Entry(column, QStringLiteral("txtRead"));
+    txtRead->setMaximumWidth(90);
+    words->addWidget(txtRead, 1, 1);
+    v->addLayout(words);
+
+    auto button = [&](const char* name, const char* caption, std::function<void()> click) {
+        auto* b = new forms::Button(column, QString::fromLatin1(name), QString::fromLatin1(caption), std::move(click));
+        v->addWidget(b);
+        return b;
+    };
+    Command4 = button("Command4", "READ DPS1", [this] { Command4_Click(); });
+    readDPS2 = button("readDPS2", "READ DPS2", [this] { readDPS2_Click(); });
+    readSYS = button("readSYS", "READ SYS CONTR REG", [this] { readSYS_Click(); });
+    Command5 = button("Command5", "READ COMP1", [this] { Command5_Click(); });
+    readcomp2 = button("readcomp2", "READ COMP2", [this] { readcomp2_Click(); });
+    v->addSpacing(12);
+    Command6 = button("Command6", "LOAD DACS", [this] { Command6_Click(); });
+    Command1 = button("Command1", "SWEEP VOLTAGES - USE ADC", [this] { Command1_Click(); });
+    Command2 = button("Command2", "DIAGNOSTIC FUNCTIONS", [this] { Command2_Click(); });
+    Command3 = button("Command3", "COMPENSATION SETTINGS", [this] { Command3_Click(); });
+    v->addStretch(1);
+    cmdRESET = button("cmdRESET", "RESET QX7310", [this] { cmdRESET_Click(); });
+    cmdEXIT = button("cmdEXIT", "EXIT", [this] { cmdEXIT_Click(); });
+    return column;
+}
+
+void frmMain::buildForceVoltage()
+{
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Force Voltage"), fraForceVoltage), 0, 0);
+    txtV = entryBox(fraForceVoltage, QStringLiteral("txtV"));
+    g->addWidget(txtV, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("V"), fraForceVoltage), 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Offset DAC"), fraForceVoltage), 1, 0);
+    OFFSETx1_0 = entryBox(fraForceVoltage, forms::elementName(QStringLiteral("OFFSETx1"), 0), QStringLiteral("8000"));
+    g->addWidget(OFFSETx1_0, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Output"), fraForceVoltage), 2, 0);
+    txtOutputV = readout(fraForceVoltage, QStringLiteral("txtOutputV"));
+    g->addWidget(txtOutputV, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("V"), fraForceVoltage), 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("DAC code"), fraForceVoltage), 3, 0);
+    txtDaccode = readout(fraForceVoltage, QStringLiteral("txtDaccode"));
+    g->addWidget(txtDaccode, 3, 1);
+    g->setColumnStretch(3, 1);
+    static_cast<QVBoxLayout*>(fraForceVoltage->layout())->addLayout(g);
+
+    txtV->KeyPress = [this](int& k) { txtV_KeyPress(k); };
+    OFFSETx1_0->KeyPress = [this](int& k) { OFFSETx1_KeyPress(0, k); };
 }
 
 void frmMain::Form_Load()
@@ -138,12 +297,64 @@ void frmMain::showAndSend(int32_t word)
     program_.frmMAINQX7310().SPIout(word);
 }
 
+// ---- navigation ----
+
+void frmMain::Command1_Click() { program_.frmMeasure().showModeless(); }
+void frmMain::mnuSweep_Click() { program_.frmMeasure().showModeless(); }
+void frmMain::Command2_Click() { program_.frmDIAG().showModeless(); }
+void frmMain::mnuDiag_Click() { program_.frmDIAG().showModeless(); }
+void frmMain::Command3_Click() { program_.frmCompensation().showModeless(); }
+void frmMain::mnuComp_Click() { program_.frmCompensation().showModeless(); }
+void frmMain::mnuIndi_Click() { program_.frmMAINQX7310().showModeless(); }
+void frmMain::mnuAbout_Click() { program_.frmAbout().showModeless(); }
+void frmMain::cmdEXIT_Click() { program_.endProcess(); }
+void frmMain::mnuExit_Click() { program_.endProcess(); }
+
+void frmMain::cmdManualComp_Click()
+{
+    program_.frmCompensation().showModeless();
+    program_.frmCompensation().SSTab1->setTab(1);
+}
+
+void frmMain::Command6_Click()
+{
+    program_.frmMAINQX7310().showModeless();
+    // Asked again: showing may have been the window's first load.
+    program_.frmMAINQX7310().QX7310->setTab(4);
+}
+
+void frmMain::cmdRESET_Click()
+{
+    program_.board().request(boardlink::req::Reset, 0, 0);
+    program_.frmMAINQX7310().SPIout(kAlarmReadClear);
+}
+
+// ---- register reads ----
+
+void frmMain::readRegister(int32_t readWord)
+{
+    Program& p = program_;
+    p.frmMAINQX7310().SPIout(readWord);
+    const int32_t answer = p.board().USBRead24();
+    txtWrite->setText(boardlink::HexPad(readWord, 6));
+    txtRead->setText(boardlink::HexPad(answer, 6));
+}
+
+void frmMain::Command4_Click() { readRegister(kReadDps1); }
+void frmMain::readDPS2_Click() { readRegister(kReadDps2); }
+void frmMain::readSYS_Click() { readRegister(kReadSys); }
+void frmMain::Command5_Click() { readRegister(kReadComp1); }
+void frmMain::readcomp2_Click() { readRegister(kReadComp2); }
+
+// ---- current range and names ----
+
 void frmMain::cboCurrent_Click()
 {
     Program& p = program_;
-    p.PmuWord &= 0x287F0;
     const int k = cboCurrent->ListIndex();
+    // Typed text leaves no entry chosen; the device then keeps the range it has.
     if (k >= 0 && k <= 6) {
+        p.PmuWord &= 0x287F0;
         p.PmuWord |= k << 11;
         p.frmMAINQX7310().dps1->cboCurrent->setListIndex(k);
         p.RangeIndex = static_cast<int16_t>(k);
@@ -173,6 +384,142 @@ void frmMain::SetIrangeList()
             QStringLiteral("Entry Error"), forms::Icon::Exclamation);
 }
 
+// ---- clamps ----
+
+void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    Program& p = program_;
+    const auto entry = frontpanel::readSingle(box.Text());
+    if (!entry) {
+        boardlink::refuseEntry(box, p.boxes(), boardlink::kNotValidNumber);
+        return;
+    }
+    const int range = p.RangeIndex;
+    float resistor = 0;
+    if (const auto r = clamps::internalResistor(range)) {
+        resistor = static_cast<float>(*r);
+    } else if (range == 5 || range == 6) {
+        // The external resistor box is checked only on its own Enter; a clamp needs a usable one.
+        forms::Entry& rbox = range == 5 ? *txtEXT2Rsense : *txtEXT1rsense;
+        const auto r = clamps::usableRsense(rbox.Text());
+        if (!r) {
+            boardlink::refuseEntry(rbox, p.boxes(), *clamps::rsenseRefusal(rbox.Text()));
+            return;
+        }
+        resistor = *r;
+    } else {
+        return;
+    }
+    const auto outcome = clamps::clampWord(side, *entry, range, resistor, p.VrefVolts, p.ImeasGain);
+    if (!outcome.word) {
+        boardlink::refuseEntry(box, p.boxes(), outcome.refusal);
+        return;
+    }
+    p.DacWord = *outcome.word;
+    showAndSend(p.DacWord);
+}
+
+void frmMain::txtclamph_KeyPress(int& KeyAscii) { clampEntry(*txtclamph, clamps::Side::High, KeyAscii); }
+void frmMain::txtClampl_KeyPress(int& KeyAscii) { clampEntry(*txtClampl, clamps::Side::Low, KeyAscii); }
+
+void frmMain::rsenseEntry(forms::Entry& box, int keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    if (const auto refusal = clamps::rsenseRefusal(box.Text()))
+        boardlink::refuseEntry(box, program_.boxes(), *refusal);
+}
+
+void frmMain::txtEXT1rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT1rsense, KeyAscii); }
+void frmMain::txtEXT2Rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT2Rsense, KeyAscii); }
+
+// ---- force voltage ----
+
+bool frmMain::outputVrange()
+{
+    Program& p = program_;
+    DacWritePanel& dac = *p.frmMAINQX7310().dac;
+    const auto cal = force::readCalibration(OFFSETx1_0->Text(), dac.txtFINM->Text(), dac.txtFINC->Text());
+    if (!cal)
+        return false;
+    const force::Span s = force::span(*cal, p.VrefVolts);
+    p.FullScaleV = static_cast<float>(s.fullScale);
+    p.ZeroScaleV = static_cast<float>(s.zeroScale);
+    txtOutputVh->setText(formatVolts(p.FullScaleV));
+    txtOutputVl->setText(formatVolts(p.ZeroScaleV));
+    return true;
+}
+
+void frmMain::txtV_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    Program& p = program_;
+    const auto volts = frontpanel::readSingle(txtV->Text());
+    if (!volts) {
+        boardlink::refuseEntry(*txtV, p.boxes(), boardlink::kNotValidNumber);
+        return;
+    }
+    cboCurrent_Click();
+    p.frmMAINQX7310().SPIout(p.PmuWord);
+    if (!outputVrange()) {
+        // The voltage itself is fine: it stays for another Enter once the codes are mended.
+        p.boxes().show(force::kUnreadableCodes, boardlink::kEntryErrorTitle, forms::Icon::Exclamation);
+        return;
+    }
+    if (p.ZeroScaleV <= *volts && *volts <= p.FullScaleV) {
+        SetForceV();
+        txtV->setText(txtV->Text().toUpper());
+    } else {
+        boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
+    }
+}
+
+void frmMain::SetForceV()
+{
+    Program& p = program_;
+    if (!outputVrange()) {
+        p.boxes().show(force::kUnreadableCodes, boardlink::kEntryErrorTitle, forms::Icon::Exclamation);
+        return;
+    }
+    const auto volts = frontpanel::readDouble(txtV->Text());
+    if (!volts || *volts < p.ZeroScaleV || *volts > p.FullScaleV) {
+        boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
+        return;
+    }
+    DacWritePanel& dac = *p.frmMAINQX7310().dac;
+    const auto cal = force::readCalibration(OFFSETx1_0->Text(), dac.txtFINM->Text(), dac.txtFINC->Text());
+    const auto code = cal ? force::inputCode(*volts, cal->offset, p.VrefVolts) : std::nullopt;
+    if (!code) {
+        boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
+        return;
+    }
+    const QString digits = boardlink::HexPad(*code, 4);
+    txtDaccode->setText(digits);
+    dac.txtFINx1->setText(digits);
+    const float out = static_cast<float>(force::outputVolts(*code, *cal, p.VrefVolts));
+    txtOutputV->setText(formatVolts(out));
+    p.DacWord = force::kFinAddress | *code;
+    p.frmMAINQX7310().SPIout(p.DacWord);
+    txtWrite->setText(boardlink::HexPad(p.DacWord, 6));
+}
+
+void frmMain::OFFSETx1_KeyPress(int /*Index*/, int& KeyAscii)
+{
+    Program& p = program_;
+    boardlink::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), {0xFFFF, std::nullopt, force::kOffsetRange},
+                                [this, &p](uint32_t code) {
+                                    p.DacWord = force::kOffsetAddress | static_cast<int32_t>(code);
+                                    showAndSend(p.DacWord);
+                                    p.frmMAINQX7310().dac->OFFSETx1_0->setText(OFFSETx1_0->Text());
+                                    outputVrange();
+                                });
+}
+
+// ---- reference ----
+
 void frmMain::optRef_Click(int index)
 {
     Program& p = program_;
@@ -181,5 +528,6 @@ void frmMain::optRef_Click(int index)
     p.frmMeasure().optRef->select(index);
     if (isUnloaded())
         return;
+    outputVrange();
     SetIrangeList();
 }

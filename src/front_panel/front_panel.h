@@ -4,10 +4,14 @@
 #include "platform/forms/registry.h"
 
 #include <QAction>
+#include <cstdint>
 
 class Program;
 class SystemDps1Twins;
 class Dps2CompTwins;
+class AlarmIndicators;
+
+namespace clamps { enum class Side; }
 
 class frmMain : public forms::Form {
     Q_OBJECT
@@ -24,6 +28,35 @@ public:
     // Shows a word in txtWrite and sends it: the front panel's fields go out at once.
     void showAndSend(int32_t word);
 
+    // ---- navigation, reset and exit ----
+    void Command1_Click();
+    void mnuSweep_Click();
+    void Command2_Click();
+    void mnuDiag_Click();
+    void Command3_Click();
+    void mnuComp_Click();
+    void mnuIndi_Click();
+    void cmdManualComp_Click();   // the button lives with the compensation fields
+    void Command6_Click();
+    void mnuAbout_Click();
+    void cmdEXIT_Click();
+    void mnuExit_Click();
+    void cmdRESET_Click();
+    // ---- register reads ----
+    void Command4_Click();
+    void readDPS2_Click();
+    void readSYS_Click();
+    void Command5_Click();
+    void readcomp2_Click();
+
+    // ---- force voltage, offset, clamps ----
+    void txtV_KeyPress(int& KeyAscii);
+    void OFFSETx1_KeyPress(int Index, int& KeyAscii);
+    void txtclamph_KeyPress(int& KeyAscii);
+    void txtClampl_KeyPress(int& KeyAscii);
+    void txtEXT1rsense_KeyPress(int& KeyAscii);
+    void txtEXT2Rsense_KeyPress(int& KeyAscii);
+
     // ---- controls ----
     forms::Entry* txtWrite;
     forms::Entry* txtRead;
@@ -31,7 +64,37 @@ public:
     forms::Label* lblmA;
     forms::OptionGroup* optRef;
     forms::Entry* txtVREF;
+
+    forms::Button* Command4;    // "READ DPS1"
+    forms::Button* readDPS2;
+    forms::Button* readSYS;
+    forms::Button* Command5;    // "READ COMP1"
+    forms::Button* readcomp2;
+    forms::Button* Command6;    // "LOAD DACS"
+    forms::Button* Command1;    // "SWEEP VOLTAGES - USE ADC"
+    forms::Button* Command2;    // "DIAGNOSTIC FUNCTIONS"
+    forms::Button* Command3;    // "COMPENSATION SETTINGS"
+    forms::Button* cmdRESET;
+    forms::Button* cmdEXIT;
+
+    forms::Entry* txtV;
+    forms::Entry* OFFSETx1_0;   // OFFSETx1(0), the only element of its array
+    forms::Entry* txtOutputV;
+    forms::Entry* txtDaccode;
+    forms::Entry* txtOutputVl;  // "Z/S"
+    forms::Entry* txtOutputVh;  // "F/S"
+
+    forms::Entry* txtclamph;
+    forms::Entry* txtClampl;
+    forms::Entry* txtEXT1rsense;
+    forms::Entry* txtEXT2Rsense;
+
     QAction* mnuExit;
+    QAction* mnuSweep;
+    QAction* mnuDiag;
+    QAction* mnuIndi;
+    QAction* mnuComp;
+    QAction* mnuAbout;
 
     // Frames that the field groups fill.
     forms::Frame* fraCompensation;
@@ -43,8 +106,20 @@ public:
 
     SystemDps1Twins* sysTwins = nullptr;
     Dps2CompTwins* dps2Twins = nullptr;
+    AlarmIndicators* alarms = nullptr;
 
 private:
+    // F/S and Z/S for the present codes; false (readouts left as they were) when a code box
+    // holds no 16-bit code.
+    bool outputVrange();
+    void SetForceV();
+    void readRegister(int32_t readWord);
+    void clampEntry(forms::Entry& box, clamps::Side side, int keyAscii);
+    void rsenseEntry(forms::Entry& box, int keyAscii);
+    void buildForceVoltage();
+    void orderOtherSettings();
+    QWidget* buildButtons(QWidget* parent);
+
     Program& program_;
 };
 

@@ -1,0 +1,97 @@
+#include "front_panel/clamps.h"
+
+#include "front_panel/decimal_entry.h"
+#include "link/hex_entry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace clamps {
+
+const QString kHighTooLarge =
+    QStringLiteral("Requested clamp level outside of Irange. Please reenter current suited to the Irange.");
+const QString kHighNegative = QStringLiteral(
+    "Requested clamp level outside of Irange. Please reenter reenter current suited to the Irange. CLL can only clamp "
+    "positive current");
+const QString kLowPositive = QStringLiteral(
+    "Requested clamp level outside of Irange. Please reenter current suited to the Irange. Ensure to add minus sign "
+    "for negative clamp");
+const QString kLowTooLarge = QStringLiteral(
+    "Requested clamp level outside of Irange. Please reenter reenter current suited to the Irange. Ensure to add "
+    "minus sign for negative clamp, CLL can only clamp negative current");
+const QString kRsenseOutOfRange = QStringLiteral("Number outside range. Please reenter Rsense between 0.4 and 256k.");
+
+std::optional<double> internalResistor(int rangeIndex)
+{
+    static const double kR[5] = {100000, 20000, 2000, 200, 20};
+    if (rangeIndex < 0 || rangeIndex > 4)
+        return std::nullopt;
+    return kR[rangeIndex];
+}
+
+float unitScale(int rangeIndex)
+{
+    if (rangeIndex >= 0 && rangeIndex <= 2)
+        return 0.000001f;
+    if (rangeIndex == 3 || rangeIndex == 4)
+        return 0.001f;
+    return 1.0f;
+}
+
+const char* unitCaption(int rangeIndex)
+{
+    if (rangeIndex >= 0 && rangeIndex <= 2)
+        return "uA";
+    if (rangeIndex == 3 || rangeIndex == 4)
+        return "mA";
+    return "A";
+}
+
+Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float vrefVolts, float imeasGain)
+{
+    const float amps = entry * unitScale(rangeIndex);
+    const float vlim = vrefVolts == 2.5f ? 0.32f : 0.64f;
+    const float imax = vlim / resistor;
+    if (side == Side::High) {
+        if (amps > imax)
+            return {std::nullopt, kHighTooLarge};
+        if (amps < 0)
+            return {std::nullopt, kHighNegative};
+    } else {
+        if (amps > 0)
+            return {std::nullopt, kLowPositive};
+        if (amps < -imax)
+            return {std::nullopt, kLowTooLarge};
+    }
+    double code = std::rint(65536.0 * amps * resistor * imeasGain / (5.125 * static_cast<double>(vrefVolts)) + 32768.0);
+    // A reference of 0 V ("Other") leaves no code to compute.
+    if (!std::isfinite(code))
+        return {std::nullopt, side == Side::High ? kHighTooLarge : kLowTooLarge};
+    if (side == Side::High) {
+        code = std::min(code, 65535.0);
+        code = std::max(code, 32768.0);
+        return {kHighAddress | static_cast<int32_t>(code), {}};
+    }
+    code = std::min(code, 32768.0);
+    code = std::max(code, 0.0);
+    return {kLowAddress | static_cast<int32_t>(code), {}};
+}
+
+std::optional<QString> rsenseRefusal(const QString& text)
+{
+    const auto v = frontpanel::readSingle(text);
+    if (!v)
+        return boardlink::kNotValidNumber;
+    if (*v >= 0.4f && *v <= 256000.0f)
+        return std::nullopt;
+    return kRsenseOutOfRange;
+}
+
+std::optional<float> usableRsense(const QString& text)
+{
+    if (rsenseRefusal(text))
+        return std::nullopt;
+    return frontpanel::readSingle(text);
+}
+
+}  // namespace clamps

@@ -1,0 +1,39 @@
+#pragma once
+// Clamp levels in amperes: a current in the unit of the range becomes a clamp DAC input code.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace clamps {
+
+enum class Side { High, Low };
+
+extern const QString kHighTooLarge;
+extern const QString kHighNegative;
+extern const QString kLowPositive;
+extern const QString kLowTooLarge;
+extern const QString kRsenseOutOfRange;
+
+constexpr int32_t kHighAddress = 0x100000;   // CLH DAC x1
+constexpr int32_t kLowAddress = 0x0D0000;    // CLL DAC x1
+
+// Sense resistor of an internal range 0..4 in ohms; nothing for the external ranges.
+std::optional<double> internalResistor(int rangeIndex);
+// What one entered number is worth in amperes: 1e-6 (uA), 1e-3 (mA) or 1 (A).
+float unitScale(int rangeIndex);
+const char* unitCaption(int rangeIndex);
+
+struct Outcome {
+    std::optional<int32_t> word;   // the DAC word to send
+    QString refusal;               // the message when refused
+};
+
+// entry: the number typed, in the unit of the range; resistor: the range's sense resistor (ohm).
+Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float vrefVolts, float imeasGain);
+
+// Check of an external sense resistor text: nothing when accepted, else the message.
+std::optional<QString> rsenseRefusal(const QString& text);
+// The resistor a clamp entry may use: a number within the accepted range, else nothing.
+std::optional<float> usableRsense(const QString& text);
+
+}  // namespace clamps
