@@ -1,0 +1,50 @@
+#pragma once
+// The sweep's computations, free of widgets: codes, point counts, linearity and the row texts.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace measure {
+
+// Rounds to the nearest whole number, halves to even.
+double roundEven(double v);
+
+// A typed text as a number: the locale's form, else the plain one; nothing for no number.
+std::optional<double> numberOf(const QString& text);
+// A typed text as a 32-bit whole number, rounded halves to even; nothing for no number or one
+// outside the 32-bit range.
+std::optional<int32_t> wholeNumberOf(const QString& text);
+
+// Code of a voltage by the ideal transfer, rounded halves to even (unbounded, may be far outside 16 bits).
+double codeOfVolts(double volts, int32_t offset, double k);
+// Programmed output voltage of a code.
+double voltsOfCode(double code, float vrefVolts, int32_t offset);
+// Step code of a step of s millivolts.
+double stepCodeOf(float millivolts, double k);
+// Last point index: (end - start) / step rounded halves to even.
+double lastIndexOf(double startCode, double endCode, double stepCode);
+// Points the loop takes: floor((end - start) / step) + 1 (0 when the end lies below the start).
+double loopPointsOf(double startCode, double endCode, double stepCode);
+// Endpoint-fit linearity error of one point in codes; slope is first to last ADC volts per code.
+double linearityError(double adcVolts, double code, double firstCode, double first, double slope);
+
+// General decimal text form: up to `digits` significant digits (15 for doubles, 7 for singles),
+// no trailing zeros, the locale's separator, exponent form below 0.0001 or when too large.
+QString generalText(double v, int digits = 15);
+inline QString generalText(float v) { return generalText(static_cast<double>(v), 7); }
+// A number in a fixed number of decimals with the locale's separator ("0.000000000", "0.00").
+QString fixedText(double v, int decimals);
+
+// Upper-case hexadecimal with no leading zeros.
+QString hexText(int64_t v);
+
+// Rows of the result list.
+QString headerRow(int measureMode);
+QString dataRow(int i, int32_t word, double code, double volts, double adc, double adcVolts,
+                double measured, float sampleTime);
+
+// Delays of the two delay lists; nothing for no item chosen.
+std::optional<float> cycleSeconds(int index);
+
+}  // namespace measure
