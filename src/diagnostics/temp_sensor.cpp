@@ -1,0 +1,378 @@
+// The diagnostics window's temperature tab: the sensor's two temperatures, register access by
+// hexadecimal address, and the thermal log with its strip chart, list and clipboard copy.
+#include "app/program.h"
+#include "diagnostics/diag_window.h"
+#include "diagnostics/thermal_values.h"
+#include "link/hex_entry.h"
+#include "link/text_routines.h"
+#include "platform/chart/strip_chart.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLastSample = 1000;
+// A sensor whose status stays busy gets this many status reads before READ TEMPS gives up.
+constexpr int kStatusReadLimit = 1000;
+constexpr int kStatusReady = 0x40;
+constexpr uint32_t kRequestFieldMax = 0xFFFF;
+
+const QString kSensorRangeMessage = QStringLiteral("Number too large. Please reenter code between 0 and FF.");
+
+QLabel* caption(QWidget* parent, const QString& text)
+{
+    return new QLabel(text, parent);
+}
+
+forms::Entry* valueBox(QWidget* parent, const QString& name, const QString& text = {}, int width = 80)
+{
+    auto* box = new forms::Entry(parent, name, text);
+    box->setFixedWidth(width);
+    return box;
+}
+
+QLabel* wrapped(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+void frmDIAG::buildTemperatureTab(QWidget* page)
+{
+    auto* row = new QHBoxLayout(page);
+
+    // ---- left: one reading, register access ----
+    auto* left = new QVBoxLayout;
+    row->addLayout(left);
+    cmdReadI2C = new forms::Button(page, QStringLiteral("cmdReadI2C"), QStringLiteral("READ TEMPS"), [this] { cmdReadI2C_Click(); });
+    left->addWidget(cmdReadI2C);
+    auto* temps = new QGridLayout;
+    left->addLayout(temps);
+    txtLocal = valueBox(page, QStringLiteral("txtLocal"));
+    txtExt = valueBox(page, QStringLiteral("txtExt"));
+    temps->addWidget(caption(page, QStringLiteral("QXT3802 Local Temp")), 0, 0);
+    temps->addWidget(txtLocal, 0, 1);
+    temps->addWidget(caption(page, QStringLiteral("degC")), 0, 2);
+    temps->addWidget(caption(page, QStringLiteral("QX7310 Thermal Array")), 1, 0);
+    temps->addWidget(txtExt, 1, 1);
+    temps->addWidget(caption(page, QStringLiteral("degC")), 1, 2);
+
+    auto* readFrame = new forms::Frame(page, QStringLiteral("fraREADACCESS"), QStringLiteral("READ ACCESS OF QXT3802 REGISTERS"));
+    auto* readGrid = new QGridLayout(readFrame);
+    txtAddrPtr = valueBox(readFrame, QStringLiteral("txtAddrPtr"));
+    cmdREADTempSensor = new forms::Button(readFrame, QStringLiteral("cmdREADTempSensor"), QStringLiteral("READ FROM"),
+                                          [this] { cmdREADTempSensor_Click(); });
+    txttempdata = valueBox(readFrame, QStringLiteral("txttempdata"));
+    txttempdata->setReadOnly(true);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("ADDRESS PTR")), 0, 0);
+    readGrid->addWidget(txtAddrPtr, 0, 1);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 0, 2);
+    readGrid->addWidget(cmdREADTempSensor, 1, 0, 1, 3);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("DATA")), 2, 0);
+    readGrid->addWidget(txttempdata, 2, 1);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 2, 2);
+    left->addWidget(readFrame);
+
+    auto* writeFrame = new forms::Frame(page, QStringLiteral("fraWRITEACCESS"), QStringLiteral("WRITE ACCESS TO QXT3802 REGISTERS"));
+    auto* writeGrid = new QGridLayout(writeFrame);
+    txtPTR = valueBox(writeFrame, QStringLiteral("txtPTR"));
+    txtdata = valueBox(writeFrame, QStringLiteral("txtdata"), QStringLiteral("0"));
+    cmdwriteTempSensor = new forms::Button(writeFrame, QStringLiteral("cmdwriteTempSensor"), QStringLiteral("WRITE TO"),
+                                           [this] { cmdwriteTempSensor_Click(); });
+    writeGrid->addWidget(caption(writeFrame, QStringLiteral("ADDRESS PTR")), 0, 0);
+    writeGrid->addWidget(txtPTR, 0, 1);
+    writeGrid->addWidget(caption(writeFrame, QStringLiteral("HEX")), 0, 2);
+    writeGrid->addWidget(caption(writeFrame, QStringLiteral("DATA")), 1, 0);
+    writeGrid->addWidget(txtdata, 1, 1);
+    writeGrid->addWidget(caption(writeFrame, QStringLiteral("HEX")), 1, 2);
+    writeGrid->addWidget(cmdwriteTempSensor, 2, 0, 1, 3);
+    left->addWidget(writeFrame);
+    left->addStretch(1);
+
+    txtAddrPtr->KeyPress = [this](int& key) { txtAddrPtr_KeyPress(key); };
+    txtPTR->KeyPress = [this](int& key) { txtPTR_KeyPress(key); };
+    txtdata->KeyPress = [this](int& key) { txtdata_KeyPress(key); };
+
+    // ---- middle: the log's controls, the chart and the point readout ----
+    auto* middle = new QVBoxLayout;
+    row->addLayout(middle, 1);
+    auto* controls = new QGridLayout;
+    middle->addLayout(controls);
+    cmdPLOTTEMP = new forms::Button(page, QStringLiteral("cmdPLOTTEMP"), QStringLiteral("TAKE TEMP READINGS"), [this] { cmdPLOTTEMP_Click(); });
+    Check1 = new forms::Check(page, QStringLiteral("Check1"), QStringLiteral("STOP"), 0);
+    Check1->setAutoFillBackground(true);
+    QPalette red = Check1->palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    red.setColor(QPalette::Button, QColor(255, 0, 0));
+    Check1->setPalette(red);
+    cboDelay = new forms::Combo(page, QStringLiteral("cboDelay"),
+                                {QStringLiteral("100ms"), QStringLiteral("No Delay"), QStringLiteral("200ms"),
+                                 QStringLiteral("300ms"), QStringLiteral("400ms"), QStringLiteral("500ms"),
+                                 QStringLiteral("1000ms"), QStringLiteral("2000ms")},
+                                forms::Combo::Typing::Keep, QStringLiteral("100ms"));
+    cboDelay->setMinimumWidth(100);
+    txtcount = valueBox(page, QStringLiteral("txtcount"), QStringLiteral("0"), 70);
+    Check2 = new forms::Check(page, QStringLiteral("Check2"), QStringLiteral("No Handles"), 1);
+    Label29 = new diag::ClickLabel(page, QStringLiteral("Label29"), QStringLiteral("?"), true);
+    Label29->setCursor(Qt::PointingHandCursor);
+    controls->addWidget(cmdPLOTTEMP, 0, 0);
+    controls->addWidget(Check1, 1, 0);
+    controls->addWidget(caption(page, QStringLiteral("Input delay betw readings")), 0, 1);
+    controls->addWidget(cboDelay, 1, 1);
+    controls->addWidget(caption(page, QStringLiteral("# of readings (1000max)")), 0, 2);
+    controls->addWidget(txtcount, 1, 2);
+    controls->addWidget(Check2, 1, 3);
+    controls->addWidget(Label29, 0, 4);
+    controls->setColumnStretch(5, 1);
+
+    Strip1 = new chart::StripChart(page, QStringLiteral("Strip1"));
+    Strip1->setMinimumSize(520, 300);
+    middle->addWidget(Strip1, 1);
+
+    auto* xy = new forms::Frame(page, QStringLiteral("fraPLOTXY"), QStringLiteral("PLOT XY Coordinates"));
+    auto* xyRow = new QHBoxLayout(xy);
+    txtY = valueBox(xy, QStringLiteral("txtY"), {}, 90);
+    txtX = valueBox(xy, QStringLiteral("txtX"), {}, 90);
+    xyRow->addWidget(caption(xy, QStringLiteral("Y")));
+    xyRow->addWidget(txtY);
+    xyRow->addWidget(caption(xy, QStringLiteral("deg C")));
+    xyRow->addSpacing(20);
+    xyRow->addWidget(caption(xy, QStringLiteral("X")));
+    xyRow->addWidget(txtX);
+    xyRow->addWidget(caption(xy, QStringLiteral("seconds")));
+    xyRow->addStretch(1);
+    middle->addWidget(xy);
+
+    Check1->Click = [this] { Check1_Click(); };
+    cboDelay->Click = [this] { cboDelay_Click(); };
+    Check2->Click = [this] { Check2_Click(); };
+    Strip1->PointSelected = [this](double x) { Strip1_PointSelected(x); };
+    Label29->Click = [this] { Label29_Click(); };
+
+    // ---- right: the list, the copy button and the help ----
+    auto* right = new QVBoxLayout;
+    row->addLayout(right);
+    List2 = new forms::ListBox(page, QStringLiteral("List2"));
+    List2->setMinimumWidth(430);
+    right->addWidget(List2, 1);
+    cmdCopy = new forms::Button(page, QStringLiteral("cmdCopy"), QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), [this] { cmdCopy_Click(); });
+    right->addWidget(cmdCopy);
+
+    FrmHELP = new forms::Frame(page, QStringLiteral("FrmHELP"), QStringLiteral("HELP!?"));
+    FrmHELP->setMaximumWidth(430);
+    auto* helpColumn = new QVBoxLayout(FrmHELP);
+    Label30 = new diag::ClickLabel(FrmHELP, QStringLiteral("Label30"), QStringLiteral("Close X"));
+    Label30->setCursor(Qt::PointingHandCursor);
+    helpColumn->addWidget(Label30, 0, Qt::AlignRight);
+    // The copies of the controls only show what to click; they do nothing.
+    helpColumn->addWidget(wrapped(FrmHELP, QStringLiteral("1000 temp readings can be made in one go. Start temp readings by clicking ")));
+    helpColumn->addWidget(new QPushButton(QStringLiteral("TAKE TEMP READINGS"), FrmHELP));
+    helpColumn->addWidget(wrapped(FrmHELP, QStringLiteral("1000 temp readings can be made in one go. Gathered array may be copied to clipboard and ported into Excel for analysis - At end of readings Click :")));
+    helpColumn->addWidget(new QPushButton(QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), FrmHELP));
+    helpColumn->addWidget(wrapped(FrmHELP, QStringLiteral("To Stop measurements, click STOP, to START, Click START and then click TAKE TEMP READINGS")));
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(new QCheckBox(QStringLiteral("STOP"), FrmHELP));
+    boxes->addWidget(new QCheckBox(QStringLiteral("START"), FrmHELP));
+    boxes->addStretch(1);
+    helpColumn->addLayout(boxes);
+    right->addWidget(FrmHELP);
+    Label30->Click = [this] { Label30_Click(); };
+}
+
+// ---- one reading ----
+
+void frmDIAG::cmdReadI2C_Click()
+{
+    cmdWRITEDIAGREG_Click();
+    if (isUnloaded())
+        return;
+    boardlink::BoardLink& board = program_.board();
+    int32_t status = 0;
+    bool ready = false;
+    for (int reads = 0; reads < kStatusReadLimit && !ready; ++reads) {
+        status = board.I2CRead(0x02);
+        ready = status < kStatusReady;
+    }
+    if (!ready) {
+        // No conversion finished: show no temperatures rather than stale ones.
+        txtLocal->setText(QString());
+        txtExt->setText(QString());
+        lblREADSPI->setCaption(QString::number(status, 16).toUpper());
+        return;
+    }
+    txtLocal->setText(QString::number(board.I2CRead(0x00)));
+    const int32_t high = board.I2CRead(0x01);
+    txtExt->setText(QString::number(high));
+    const int32_t fraction = board.I2CRead(0x10);
+    // An unknown fraction byte forms no temperature: the box keeps the whole degrees.
+    if (const auto remote = diag::RemoteTemperature(high, fraction))
+        txtExt->setText(diag::FormatTemp(*remote));
+    lblREADSPI->setCaption(QString::number(high, 16).toUpper());
+}
+
+// ---- register access ----
+
+bool frmDIAG::sensorValue(forms::Entry* box, uint32_t& value)
+{
+    const auto parsed = boardlink::parseHex(box->Text());
+    if (!parsed) {
+        boardlink::refuseEntry(*box, program_.boxes(), boardlink::kNotValidNumber);
+        return false;
+    }
+    if (*parsed > kRequestFieldMax) {
+        // Wider than the request's field: it would name another register.
+        boardlink::refuseEntry(*box, program_.boxes(), kSensorRangeMessage);
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
+void frmDIAG::cmdREADTempSensor_Click()
+{
+    uint32_t reg = 0;
+    if (!sensorValue(txtAddrPtr, reg))
+        return;
+    const int32_t data = program_.board().I2CRead(static_cast<int32_t>(reg));
+    txttempdata->setText(QString::number(data, 16).toUpper());
+}
+
+void frmDIAG::cmdwriteTempSensor_Click()
+{
+    uint32_t reg = 0, data = 0;
+    if (!sensorValue(txtPTR, reg) || !sensorValue(txtdata, data))
+        return;
+    program_.board().I2CWrite(static_cast<int32_t>(data), static_cast<int32_t>(reg));
+}
+
+void frmDIAG::hexKeyPress(forms::Entry* box, int& keyAscii)
+{
+    boardlink::hexEntryKeyPress(*box, keyAscii, program_.boxes(), {0xFF, std::nullopt, kSensorRangeMessage}, {});
+}
+
+void frmDIAG::txtAddrPtr_KeyPress(int& keyAscii) { hexKeyPress(txtAddrPtr, keyAscii); }
+void frmDIAG::txtPTR_KeyPress(int& keyAscii) { hexKeyPress(txtPTR, keyAscii); }
+void frmDIAG::txtdata_KeyPress(int& keyAscii) { hexKeyPress(txtdata, keyAscii); }
+
+// ---- thermal log ----
+
+void frmDIAG::cmdPLOTTEMP_Click()
+{
+    // A second start from this window's own event pass would clear the list and arrays under the
+    // running log and mix two logs in one list; the running log carries on instead.
+    if (logRunning_)
+        return;
+    logRunning_ = true;
+    QPointer<frmDIAG> self(this);
+    Program& p = program_;
+    boardlink::BoardLink& board = p.board();
+    forms::Clock& clock = *p.services().clock;
+    forms::EventPass& events = *p.services().eventPass;
+
+    List2->Clear();
+    Strip1->clear();
+    cboDelay_Click();
+    Strip1->clear();
+    Strip1->setMember(chart::member::TraceColour, 0xFF0000);
+    Strip1->setMember(chart::member::PointCount, 1000);
+    Strip1->setMember(chart::member::XMin, 0);
+    Strip1->setMember(chart::member::XMax, 1000);
+    Strip1->setMember(chart::member::Further, 0);
+    Strip1->setMember(chart::member::PointCount, 1000);
+    p.RemoteHigh.assign(kLastSample + 1, 0.0);
+    p.RemoteTemp.assign(kLastSample + 1, 0.0);
+    p.LocalTemp.assign(kLastSample + 1, 0.0);
+    p.TimeAxis.assign(kLastSample + 1, 0.0);
+    p.ThermalSamples = 0;
+    List2->AddItem(diag::LogHeader());
+    Strip1->setMember(chart::member::YMax, 140);
+    Strip1->setMember(chart::member::YMin, 25);
+    Strip1->setMember(chart::member::SecondYMax, 140);
+    Strip1->setMember(chart::member::SecondYMin, 25);
+
+    float t = 0.0f;
+    int i = -1;
+    while (i < kLastSample && p.StopFlag == 0) {
+        ++i;
+        const int32_t local = board.I2CRead(0x00);
+        p.LocalTemp[i] = local;
+        txtLocal->setText(QString::number(local));
+        const int32_t high = board.I2CRead(0x01);
+        p.RemoteHigh[i] = high;
+        const int32_t fraction = board.I2CRead(0x10);
+        p.RemoteTemp[i] = diag::RemoteTemperature(high, fraction).value_or(0.0);
+        Strip1->append(p.RemoteTemp[i]);
+        List2->AddItem(diag::LogRow(t, p.LocalTemp[i], p.RemoteTemp[i]));
+        p.TimeAxis[i] = t;
+        p.ThermalSamples = i + 1;
+        t = t + p.RestDelay;
+        const float t0 = clock.timer();
+        events.doEvents();
+        // Closed during the pass: the log ends here and touches the window no more.
+        if (!self || self->isUnloaded()) {
+            if (self)
+                self->logRunning_ = false;
+            return;
+        }
+        txtcount->setText(QString::number(i));
+        txtExt->setText(diag::FormatTemp(p.RemoteTemp[i]));
+        diag::WaitSeconds(clock, t0, p.RestDelay);
+    }
+    logRunning_ = false;
+    events.doEvents();
+}
+
+void frmDIAG::Check1_Click()
+{
+    if (Check1->Value() == 1) {
+        program_.StopFlag = 1;
+        Check1->setText(QStringLiteral("START"));
+    } else {
+        program_.StopFlag = 0;
+        Check1->setText(QStringLiteral("STOP"));
+        txtcount->setText(QString());
+    }
+}
+
+void frmDIAG::cboDelay_Click()
+{
+    if (const auto delay = diag::DelayOfItem(cboDelay->ListIndex()))
+        program_.RestDelay = *delay;
+}
+
+void frmDIAG::Check2_Click()
+{
+    Strip1->setMember(chart::member::Markers, Check2->Value() == 1 ? 0 : 3);
+}
+
+void frmDIAG::cmdCopy_Click()
+{
+    forms::Clipboard& clipboard = *program_.services().clipboard;
+    clipboard.clear();
+    clipboard.setText(boardlink::ListTextBlock(*List2));
+}
+
+void frmDIAG::Strip1_PointSelected(double x)
+{
+    const Program& p = program_;
+    const int i = diag::PointIndex(x);
+    // A point with no sample of the last log behind it shows nothing.
+    if (i < 0 || i >= p.ThermalSamples || i >= static_cast<int>(p.RemoteTemp.size())) {
+        txtY->setText(QString());
+        txtX->setText(QString());
+        return;
+    }
+    txtY->setText(diag::FormatTemp(p.RemoteTemp[i]));
+    txtX->setText(diag::FormatTime(p.TimeAxis[i]));
+}
+
+void frmDIAG::Label29_Click() { FrmHELP->show(); }
+void frmDIAG::Label30_Click() { FrmHELP->hide(); }
