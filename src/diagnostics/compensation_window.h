@@ -1,13 +1,181 @@
 #pragma once
+// The compensation window: compensation register 1 (safe mode or automatic compensation) and
+// compensation register 2 (the manual network), loaded and read back; a schematic of the manual
+// network shows each switch as the controls set it.
+#include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
 
+#include <QAction>
+#include <QPointF>
+#include <array>
+#include <cstdint>
+
 class Program;
+
+// Field edits of the compensation register 2 image (address 0x05). Each clears its field and
+// the unused bit 0 and keeps the address and every other field.
+namespace comp2 {
+constexpr int32_t kStartWord = 0x050000;
+constexpr int32_t kManualBit = 0x8000;
+constexpr int32_t kManualMask = 0x057FFE;   // unchecked: bits 15 and 0
+constexpr int32_t kRzMask = 0x058FFE;       // bits 14..12
+constexpr int32_t kRpMask = 0x05F1FE;       // bits 11..9
+constexpr int32_t kGmMask = 0x05FE7E;       // bits 8..7
+constexpr int32_t kCfMask = 0x05FF8E;       // bits 6..4
+int32_t withManual(int32_t word, bool on);
+int32_t withRz(int32_t word, int index);
+int32_t withRp(int32_t word, int index);
+int32_t withGm(int32_t word, int index);
+// Option index 0..5 chooses CF0..CF5 (field k + 1); 6 is "NONE" (field 0).
+int32_t withCf(int32_t word, int option);
+// Capacitor Cc1..Cc3 (k = 1..3) is bit 4 - k.
+int32_t withCc(int32_t word, int k, bool on);
+QStringList rzItems();
+QStringList rpItems();
+QStringList gmItems();
+}  // namespace comp2
+
+namespace comp1 {
+constexpr int32_t kStartWord = 0x040000;
+constexpr int32_t kReadWord = 0x840000;
+}  // namespace comp1
+
+namespace comp2 {
+constexpr int32_t kReadWord = 0x850000;
+}  // namespace comp2
+
+// One switch line of the schematic: drawn while visible.
+class SwitchLine {
+public:
+    SwitchLine() = default;
+    SwitchLine(QWidget* owner, QString name, QPointF from, QPointF to, bool visible);
+    const QString& name() const { return name_; }
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible);
+    QPointF from() const { return from_; }
+    QPointF to() const { return to_; }
+
+private:
+    QWidget* owner_ = nullptr;
+    QString name_;
+    QPointF from_, to_;
+    bool visible_ = false;
+};
+
+// The manual network: gm stage, Rz with Cc0 and the switchable Cc1..Cc3, Rp, and the capacitors
+// CF0..CF5 on the line to the DUT, each CF switch in its small frame Frame6(k).
+class CompensationSchematic : public QWidget {
+    Q_OBJECT
+public:
+    explicit CompensationSchematic(QWidget* parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Where the window places its check boxes and options.
+    QPoint ccBoxPlace(int k) const;   // k = 1..3
+    QPoint cfOptionPlace(int k) const;   // k = 0..5, 6 for "NONE"
+    // The texts the drawing carries.
+    static QStringList labels();
+
+    SwitchLine cc1ON, cc2on, cc3on;
+    SwitchLine Cc1off, cc2off, cc3off;
+    std::array<SwitchLine, 6> SWclosed, SWopen;
+    std::array<QRectF, 6> Frame6;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The force loop driving the DUT load, a capacitance CR with its series resistance RC.
+class LoadPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadPicture(QWidget* parent);
+    QSize sizeHint() const override { return {300, 190}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class frmCompensation : public forms::Form {
     Q_OBJECT
 public:
     explicit frmCompensation(Program& program);
+    void Form_Load() override;
+    Program& program() { return program_; }
+
+    // ---- public procedures ----
+    void DecToBinComp1(int32_t& word);
+    void DecToBinComp2(int32_t& word);
+
+    // ---- handlers ----
+    void cboCR_Click();
+    void cboRC_Click();
+    void Option2_Click(int index);
+    void chkManualMode_Click();
+    void cboRZ_Click();
+    void cboRp_Click();
+    void cboGM_Click();
+    void Option1_Click(int index);
+    void chkCc1_Click();
+    void chkCc2_Click();
+    void chkCc3_Click();
+    void cmdWriteCOMP1_Click();
+    void cmdWriteCOMP2_Click();
+    void cmdREADC1_Click();
+    void cmdREADC2_Click();
+    void cmdRESET_Click();
+    void cmdEXIT_Click();
+    void mnuEnd_Click();
+    void mnuClose_Click();
+    void mnuAbout_Click();
+    void mnuDiag_Click();
+    void mnuMain_Click();
+    void mnuSweepM_Click();
+
+    // ---- controls ----
+    forms::TabControl* SSTab1;
+    // tab 0
+    forms::OptionGroup* Option2;
+    forms::Combo* cboRC;
+    forms::Combo* cboCR;
+    forms::Label* lblMilli;
+    forms::Label* lblOhm;
+    forms::Label* lblMicroFarad;
+    forms::Button* cmdWriteCOMP1;
+    forms::Button* cmdREADC1;
+    forms::BitDisplay* txtCP1;
+    LoadPicture* picLoad;
+    // tab 1
+    forms::Check* chkManualMode;
+    forms::Combo* cboRZ;
+    forms::Combo* cboRp;
+    forms::Combo* cboGM;
+    forms::Check* chkCc1;
+    forms::Check* chkCc2;
+    forms::Check* chkCc3;
+    forms::OptionGroup* Option1;
+    forms::Button* cmdWriteCOMP2;
+    forms::Button* cmdREADC2;
+    forms::BitDisplay* txtCP2;
+    CompensationSchematic* schematic;
+    // outside the tabs
+    forms::Entry* Text1;
+    forms::Label* lblREADSPI;
+    forms::Button* cmdRESET;
+    forms::Button* cmdEXIT;
+    QAction* mnuClose;
+    QAction* mnuEnd;
+    QAction* mnuSweepM;
+    QAction* mnuDiag;
+    QAction* mnuMain;
+    QAction* mnuAbout;
 
 private:
+    void showWord(int32_t word);
+    void setAutomaticControls(bool enabled);
+    void ccSwitch(forms::Check* box, int k, SwitchLine& closed, SwitchLine& open);
+    void paintBits(forms::BitDisplay* display, int32_t& word, int64_t bound);
     Program& program_;
 };
