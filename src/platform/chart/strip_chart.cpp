@@ -14,10 +14,12 @@ QColor fromBgr(uint32_t value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-StripChart::StripChart(QWidget* parent, const QString& name) : QChartView(parent)
+// The view is built with its chart: a view built without one makes a default chart that a later
+// setChart releases without deleting.
+StripChart::StripChart(QWidget* parent, const QString& name) : QChartView(new QChart, parent)
 {
     setObjectName(name);
-    auto* c = new QChart;
+    QChart* c = chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
     line_ = new QLineSeries(c);
@@ -36,7 +38,6 @@ StripChart::StripChart(QWidget* parent, const QString& name) : QChartView(parent
         s->attachAxis(x_);
         s->attachAxis(y_);
     }
-    setChart(c);
     setRenderHint(QPainter::Antialiasing);
     members_[member::XMin] = 0;
     members_[member::XMax] = 100;
