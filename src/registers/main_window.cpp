@@ -46,23 +46,16 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMAINQX7310"), QStringLiteral("QX7310 MAIN MENU")),
       program_(program)
 {
-    auto* file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuClose = file->addAction(QStringLiteral("Close"), this, [this] { mnuClose_Click(); });
-    mnuExit = file->addAction(QStringLiteral("Exit"), this, [this] { mnuExit_Click(); });
-    auto* view = menuBar()->addMenu(QStringLiteral("View"));
-    mnuMain = view->addAction(QStringLiteral("Main Menu"), this, [this] { mnuMain_Click(); });
-    mnuPOT = view->addAction(QStringLiteral("Sweep Voltage Measurements"), this, [this] { mnuPOT_Click(); });
-    mnuMeas = view->addAction(QStringLiteral("Diagnostic functions"), this, [this] { mnuMeas_Click(); });
-    mnuComp = view->addAction(QStringLiteral("Compensation Registers"), this, [this] { mnuComp_Click(); });
-    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
-    mnuAbout = help->addAction(QStringLiteral("About"), this, [this] { mnuAbout_Click(); });
-    mnuClose->setObjectName(QStringLiteral("mnuClose"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    mnuMain->setObjectName(QStringLiteral("mnuMain"));
-    mnuPOT->setObjectName(QStringLiteral("mnuPOT"));
-    mnuMeas->setObjectName(QStringLiteral("mnuMeas"));
-    mnuComp->setObjectName(QStringLiteral("mnuComp"));
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuClose = menuItem(QStringLiteral("File"), QStringLiteral("mnuClose"), QStringLiteral("Close"), [this] { mnuClose_Click(); });
+    mnuExit = menuItem(QStringLiteral("File"), QStringLiteral("mnuExit"), QStringLiteral("Exit"), [this] { mnuExit_Click(); });
+    mnuMain = menuItem(QStringLiteral("View"), QStringLiteral("mnuMain"), QStringLiteral("Main Menu"), [this] { mnuMain_Click(); });
+    mnuPOT = menuItem(QStringLiteral("View"), QStringLiteral("mnuPOT"), QStringLiteral("Sweep Voltage Measurements"),
+                      [this] { mnuPOT_Click(); });
+    mnuMeas = menuItem(QStringLiteral("View"), QStringLiteral("mnuMeas"), QStringLiteral("Diagnostic functions"),
+                       [this] { mnuMeas_Click(); });
+    mnuComp = menuItem(QStringLiteral("View"), QStringLiteral("mnuComp"), QStringLiteral("Compensation Registers"),
+                       [this] { mnuComp_Click(); });
+    mnuAbout = menuItem(QStringLiteral("Help"), QStringLiteral("mnuAbout"), QStringLiteral("About"), [this] { mnuAbout_Click(); });
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

@@ -1,6 +1,8 @@
 #include "platform/forms/registry.h"
 
 #include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace forms {
 
@@ -17,6 +19,19 @@ void Form::showModeless()
     show();
     raise();
     activateWindow();
+}
+
+QAction* Form::menuItem(const QString& menu, const QString& name, const QString& caption, std::function<void()> click)
+{
+    QMenu* m = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->text() == menu)
+            m = a->menu();
+    if (!m)
+        m = menuBar()->addMenu(menu);
+    QAction* item = m->addAction(caption, this, std::move(click));
+    item->setObjectName(name);
+    return item;
 }
 
 void Form::unload()

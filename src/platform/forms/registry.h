@@ -21,6 +21,8 @@ public:
     virtual void Form_Load() {}
     // Shown modeless and raised; the window is created first where needed by the caller.
     void showModeless();
+    // A menu item named as its handler's control, e.g. "mnuClose", under the menu of that caption.
+    QAction* menuItem(const QString& menu, const QString& name, const QString& caption, std::function<void()> click);
     // File > Close and the close box.
     void unload();
     bool isUnloaded() const { return unloaded_; }
