@@ -388,6 +388,11 @@ void frmDIAG::optTESTFORCE_Click(int index) { setDiagField(kTestForceMask, testF
 void frmDIAG::optMEASAB_Click(int index)
 {
     Program& p = program_;
+    // A closed register window's start-up rewrites PmuWord; let it run before the field is set,
+    // or its start value would go out in place of the chosen path.
+    p.frmMAINQX7310();
+    if (isUnloaded())
+        return;
     p.PmuWord = (p.PmuWord & kMeasoutMask) | (index == 1 ? kMeasoutDiagB : kMeasoutDiagA);
     Text1->setText(NumberToHex(p.DiagWord, 6));
     sendDiag(p.DiagWord);

@@ -658,6 +658,11 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     txtdifff->setText(QString());
 
     const float vref = p.VrefVolts;
+    // An "Other" reference of 0 or below leaves no transfer: no codes, or codes running backwards.
+    if (!(vref > 0.0f)) {
+        boardlink::refuseEntry(*txtVREF, p.boxes(), kOutsideReferenceRange);
+        return;
+    }
     const double k = forceFactor(vref);
     const double startCode = codeOfVolts(*startV, il, k);
     const double endCode = codeOfVolts(*endV, il, k);
@@ -666,8 +671,13 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     txtend->setText(hexText(static_cast<int64_t>(std::clamp(endCode, -1e15, 1e15))));
     txtstepcode->setText(hexText(static_cast<int64_t>(std::clamp(stepCode, -1e15, 1e15))));
     // What the device cannot carry: codes beyond the 16-bit field, no step, too many points.
-    if (!(startCode >= 0 && endCode <= 65535)) {
+    // The box at fault is emptied: the start box when both are.
+    if (!(startCode >= 0 && startCode <= 65535)) {
         boardlink::refuseEntry(*txtstartV, p.boxes(), kCodesOutsideRange);
+        return;
+    }
+    if (!(endCode >= 0 && endCode <= 65535)) {
+        boardlink::refuseEntry(*txtendV, p.boxes(), kCodesOutsideRange);
         return;
     }
     if (!(stepCode >= 1)) {
@@ -682,7 +692,9 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     const int n = static_cast<int>(nD);
     const int32_t start = static_cast<int32_t>(startCode);
     const int32_t end = static_cast<int32_t>(endCode);
-    const int32_t stepC = static_cast<int32_t>(stepCode);
+    // A step beyond the 16-bit code span takes the start point alone, as any step wider than the
+    // span does; kept to 65536 so the code arithmetic stays within 32 bits.
+    const int32_t stepC = static_cast<int32_t>(std::min(stepCode, 65536.0));
 
     // The run fills its own arrays; the window's take them over when the run is through, so that
     // whatever runs meanwhile never finds them half made.

@@ -399,6 +399,26 @@ TEST_F(DiagRegister, AnOptionWithTheRegisterWindowClosedSendsAfterItsStartUp)
     EXPECT_EQ(diag().Text1->Text(), QStringLiteral("078800"));
 }
 
+TEST_F(DiagRegister, TheMeasoutPathWithTheRegisterWindowClosedSendsTheChosenPath)
+{
+    struct Case { int index; int32_t pmu; };
+    for (const Case c : {Case{0, 0x0299D0}, Case{1, 0x0299F0}}) {
+        diag();
+        program().frmMAINQX7310().mnuClose->trigger();
+        flushDeletes();
+        clearLog();
+        clickOption("optMEASAB", c.index);
+        const auto sent = words();
+        ASSERT_GE(sent.size(), 3u) << c.index;
+        EXPECT_EQ(sent.front(), 0x012200) << c.index;   // the start-up ran first
+        EXPECT_EQ((std::vector<int32_t>(sent.end() - 2, sent.end())), (std::vector<int32_t>{0x070800, c.pmu}))
+            << c.index;
+        EXPECT_EQ(program().PmuWord, c.pmu) << c.index;
+        EXPECT_EQ(board()->registerValue(0x02), c.pmu & 0xFFFF) << c.index;
+        EXPECT_EQ(diag().Text1->Text(), QStringLiteral("070800")) << c.index;
+    }
+}
+
 TEST_F(DiagRegister, ExitEndsTheProcessAndTheViewMenuOpensTheOtherWindows)
 {
     frmDIAG& w = diag();

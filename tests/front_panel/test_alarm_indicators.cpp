@@ -6,6 +6,8 @@
 #include "registers/main_window.h"
 #include "support/fixture.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <sstream>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,24 @@ TEST_F(AlarmIndicatorsTest, StartGreenWithTheirDesignCaptions)
     EXPECT_EQ(w().alarms->cmdCLEAR->text(), QStringLiteral("CLEAR"));
 }
 
+TEST_F(AlarmIndicatorsTest, RowsCarryTheirCaptionsBesideTheirPair)
+{
+    const char* const rows[6] = {"TEMP", "OPEN SENSE", "DUTGND", "CLAMP", "GUARD", "COMPARE"};
+    auto* grid = qobject_cast<QGridLayout*>(w().alarms->fraAlarms->layout());
+    ASSERT_NE(grid, nullptr);
+    for (int row = 0; row < 6; ++row) {
+        auto* caption = grid->itemAtPosition(row, 0) ? qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()) : nullptr;
+        ASSERT_NE(caption, nullptr) << row;
+        EXPECT_EQ(caption->text(), QString::fromLatin1(rows[row])) << row;
+        // Element 0 (the L bit) in the left column, element 1 in the right.
+        for (int element = 0; element < 2; ++element) {
+            QLayoutItem* item = grid->itemAtPosition(row, 1 + element);
+            ASSERT_NE(item, nullptr) << row;
+            EXPECT_EQ(item->widget()->objectName(), QString::fromLatin1(kNames[2 * row + element])) << row;
+        }
+    }
+}
+
 TEST_F(AlarmIndicatorsTest, AnswersPaintTheIndicators)
 {
     struct Case { int32_t answer; const std::array<Shown, 12>* shown; };
@@ -114,6 +134,9 @@ TEST_F(AlarmIndicatorsTest, ButtonsReadTheStatusAndShowWordAndAnswer)
         EXPECT_EQ(calls()[1].direction, 1);
         EXPECT_EQ(w().txtWrite->Text(), hex6(c.readWord));
         EXPECT_EQ(regs.Text1->Text(), hex6(c.readWord));
+        // The whole answer as fetched, address bits included.
+        const auto& io = program().board().IoBuffer;
+        EXPECT_EQ(w().txtRead->Text(), hex6(io[0] | (io[1] << 8) | (io[2] << 16)));
         const int32_t shown = w().txtRead->Text().toInt(nullptr, 16);
         EXPECT_EQ(shown & 0xFFFF, answer & 0xFFFF);
         EXPECT_EQ(shown & 0xFFFF, 0xFFF0);   // the steady bench state: all green

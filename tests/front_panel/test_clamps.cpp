@@ -3,6 +3,7 @@
 #include "front_panel/front_panel.h"
 #include "front_panel/system_dps1_twins.h"
 #include "link/hex_entry.h"
+#include "registers/dac_write.h"
 #include "registers/dps1.h"
 #include "registers/main_window.h"
 #include "support/fixture.h"
@@ -48,6 +49,11 @@ TEST(ClampWord, ConvertsAmperesWithTheRangeResistor)
         // an "Other" reference of 2 V: codes beyond the DAC stop at its ends
         {Side::High, 3, 3, 200, 2.0f, 20, 0x10FFFF, nullptr},
         {Side::Low, -3, 3, 200, 2.0f, 20, 0x0D0000, nullptr},
+        // codes that fall on a half go to the even neighbour (41 / 2^22 A gives half a code)
+        {Side::High, 41.0f / 4194304, 5, 1, 5.0f, 20, 0x108000, nullptr},
+        {Side::High, 123.0f / 4194304, 5, 1, 5.0f, 20, 0x108002, nullptr},
+        {Side::Low, -41.0f / 4194304, 5, 1, 5.0f, 20, 0x0D8000, nullptr},
+        {Side::Low, -123.0f / 4194304, 5, 1, 5.0f, 20, 0x0D7FFE, nullptr},
         // an "Other" reference of 0 V leaves no code
         {Side::High, 0, 3, 200, 0.0f, 20, 0, &clamps::kHighTooLarge},
     };
@@ -147,8 +153,20 @@ TEST_F(Clamps, EntriesSendTheirWordOrAreRefused)
         const std::size_t shown = boxes().size();
         const int32_t before = program().DacWord;
         forms::Entry* box = c.high ? w().txtclamph : w().txtClampl;
+        // The register window's clamp boxes are left as they are.
+        DacWritePanel& dac = *program().frmMAINQX7310().dac;
+        auto registerClampTexts = [&dac] {
+            QStringList texts;
+            for (const auto* boxes : {&dac.txtCLHx1, &dac.txtCLLx1, &dac.txtCLHM, &dac.txtCLLM, &dac.txtCLHC, &dac.txtCLLC})
+                for (const auto& [index, entry] : *boxes)
+                    texts << entry->Text();
+            return texts;
+        };
+        const QStringList clampTexts = registerClampTexts();
+        ASSERT_FALSE(clampTexts.isEmpty());
         clearLog();
         enter(box, QString::fromLatin1(c.text));
+        EXPECT_EQ(registerClampTexts(), clampTexts) << c.what;
         if (c.refusal) {
             EXPECT_TRUE(words().empty()) << c.what;
             ASSERT_EQ(boxes().size(), shown + 1) << c.what;

@@ -51,6 +51,10 @@ TEST(ForceCode, IdealInverseAndCalibratedReadout)
         // m and c enter only the readout
         {1, 0x8000, 0xFFFF, 0x8100, 5.0f, 0x89FE, "01.100"},
         {-12.8125, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x0000, "-12.813"},
+        // a voltage worth half a code goes to the even neighbour
+        {205.0 / 1048576, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x8000, "00.000"},
+        {615.0 / 1048576, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x8002, "00.001"},
+        {-205.0 / 1048576, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x8000, "00.000"},
         // a limited F/S gives the 16-bit field's end, never 65536
         {12.8125, 0x8000, 0xFFFF, 0x9000, 5.0f, 0xFFFF, "12.813"},
     };
@@ -62,6 +66,20 @@ TEST(ForceCode, IdealInverseAndCalibratedReadout)
         EXPECT_EQ(formatVolts(out), QString::fromLatin1(c.readout)) << c.volts;
     }
     EXPECT_FALSE(force::inputCode(0, 0x8000, 0.0f).has_value());
+}
+
+TEST(ForceRounding, CalibratedCodesOnAHalfGoToTheEvenNeighbour)
+{
+    const double k = 5.125 * 5.0;
+    auto volts = [k](double x2) { return x2 / 65536 * k - 32768.0 / 65536 * k; };
+    // F/S: (m + 1) x 65535 / 65536 + (c - 32768) is 32767.5 for c 8000 and 32768.5 for c 8001.
+    struct Span { uint32_t c; double fs; };
+    for (const Span s : {Span{0x8000, volts(32768)}, Span{0x8001, volts(32768)}, Span{0x7FFF, volts(32766)}})
+        EXPECT_EQ(force::span({0x8000, 0x7FFF, s.c}, 5.0f).fullScale, s.fs) << std::hex << s.c;
+    // Readout: with gain one half an odd input code gives a calibrated code on a half.
+    struct Readout { int32_t code; double out; };
+    for (const Readout r : {Readout{0x8001, volts(16384)}, Readout{0x8003, volts(16386)}, Readout{0x8002, volts(16385)}})
+        EXPECT_EQ(force::outputVolts(r.code, {0x8000, 0x7FFF, 0x8000}, 5.0f), r.out) << std::hex << r.code;
 }
 
 TEST(ForceCalibration, EveryBoxMustHoldASixteenBitCode)
@@ -100,14 +118,19 @@ TEST_F(ForceVoltage, EntriesWriteTheIdealCodeAndShowTheCalibratedOutput)
         {"2.5 V ref: 1 V", "FFFF", 1, "1", 0x93FB, "01.000", "06.406"},
         {"gain one half: -5 V", "7FFF", 0, "-5", 0x4E0C, "-08.906", "00.000"},
         {"exponent form", "FFFF", 0, "1e0", 0x89FE, "01.000", "12.812"},
+        {"half a code rounds to even", "FFFF", 0, "0.00019550323486328125", 0x8000, "00.000", "12.812"},
+        {"one and a half codes round to even", "FFFF", 0, "0.00058650970458984375", 0x8002, "00.001", "12.812"},
     };
     for (const auto& c : cases) {
         destroy();
         make({});
         w().optRef->at(c.reference)->click();
         calibrate("8000", c.m, "8000");
+        dac().txtOutputV->setText(QStringLiteral("kept"));
         clearLog();
         enter(w().txtV, QString::fromLatin1(c.entry));
+        // Only the code's text reaches the register window; its own readout is not refreshed.
+        EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("kept")) << c.what;
         const int32_t pmu = program().PmuWord;
         EXPECT_EQ(words(), (std::vector<int32_t>{pmu, pmu, 0x080000 | c.code})) << c.what;
         EXPECT_EQ((pmu >> 11) & 7, 3) << c.what;
@@ -142,6 +165,9 @@ TEST_F(ForceVoltage, OutsideTheSpanIsRefusedAfterTheRangeWrites)
         make({});
         calibrate("8000", c.m, "8000");
         w().txtDaccode->setText(QStringLiteral("1234"));
+        dac().txtFINx1->setText(QStringLiteral("4321"));
+        w().txtOutputV->setText(QStringLiteral("kept"));
+        const int32_t dacWord = program().DacWord;
         const std::size_t shown = boxes().size();
         clearLog();
         enter(w().txtV, QString::fromLatin1(c.entry));
@@ -152,6 +178,9 @@ TEST_F(ForceVoltage, OutsideTheSpanIsRefusedAfterTheRangeWrites)
         EXPECT_EQ(boxes().back().icon, forms::Icon::Exclamation);
         EXPECT_EQ(w().txtV->Text(), QString()) << c.what;
         EXPECT_EQ(w().txtDaccode->Text(), QStringLiteral("1234")) << c.what;
+        EXPECT_EQ(dac().txtFINx1->Text(), QStringLiteral("4321")) << c.what;
+        EXPECT_EQ(w().txtOutputV->Text(), QStringLiteral("kept")) << c.what;
+        EXPECT_EQ(program().DacWord, dacWord) << c.what;
         // F/S and Z/S were refreshed all the same.
         EXPECT_FALSE(w().txtOutputVh->Text().isEmpty()) << c.what;
     }
@@ -224,8 +253,10 @@ TEST_F(ForceVoltage, OffsetEntrySendsCopiesAndRefreshesTheSpan)
 {
     enter(w().txtV, QStringLiteral("1"));
     ASSERT_EQ(w().txtOutputV->Text(), QStringLiteral("01.000"));
+    dac().txtOutputV->setText(QStringLiteral("kept"));
     clearLog();
     enter(w().OFFSETx1_0, QStringLiteral("4000"));
+    EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("kept"));
     EXPECT_EQ(words(), (std::vector<int32_t>{0x0B4000}));
     EXPECT_EQ(w().txtWrite->Text(), QStringLiteral("0B4000"));
     EXPECT_EQ(w().txtOutputVh->Text(), QStringLiteral("19.218"));

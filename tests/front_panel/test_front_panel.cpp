@@ -12,6 +12,7 @@
 #include "registers/main_window.h"
 #include "support/fixture.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <functional>
@@ -58,6 +59,62 @@ TEST_F(FrontPanel, WindowCarriesItsCaptionButtonsAndMenus)
         EXPECT_NE(a->text(), QStringLiteral("Close"));
 }
 
+TEST_F(FrontPanel, FramesLabelsAndOptionsCarryTheirCaptions)
+{
+    struct Frame { const char* name; const char* caption; };
+    const Frame frames[] = {
+        {"fraCompensation", "COMPENSATION"}, {"fraOtherSettings", "OTHER SETTINGS"},
+        {"fraForceAndMeasure", "FORCE AND MEASURE"}, {"fraForceVoltage", "FORCE VOLTAGE"},
+        {"fraVref", "VREF"}, {"fraClamps", "CLAMPS"}, {"fraAlarms", "ALARMS"},
+    };
+    for (const auto& f : frames) {
+        auto* frame = control<forms::Frame>(&w(), QString::fromLatin1(f.name));
+        ASSERT_NE(frame, nullptr) << f.name;
+        EXPECT_EQ(frame->title(), QString::fromUtf8(f.caption)) << f.name;
+    }
+    // The named frames sit where the user looks for them.
+    EXPECT_TRUE(w().fraForceAndMeasure->isAncestorOf(w().fraForceVoltage));
+    EXPECT_TRUE(w().fraForceAndMeasure->isAncestorOf(w().fraVref));
+    EXPECT_TRUE(w().fraForceAndMeasure->isAncestorOf(w().fraClamps));
+
+    const char* const options[] = {"5V", "2.5V", "Other"};
+    ASSERT_EQ(w().optRef->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w().optRef->at(i)->text(), QString::fromLatin1(options[i])) << i;
+        EXPECT_EQ(w().optRef->at(i)->objectName(), forms::elementName(QStringLiteral("optRef"), i));
+        EXPECT_TRUE(w().fraVref->isAncestorOf(w().optRef->at(i))) << i;
+    }
+    EXPECT_TRUE(w().fraVref->isAncestorOf(w().txtVREF));
+
+    // Each label stands in its frame, beside the box it names.
+    struct Caption { QWidget* frame; const char* text; };
+    const Caption labels[] = {
+        {w().centralWidget(), "Write"},      {w().centralWidget(), "Read"},
+        {w().fraForceVoltage, "Offset DAC"}, {w().fraForceVoltage, "V"},
+        {w().fraForceAndMeasure, "Z/S"},     {w().fraForceAndMeasure, "F/S"},
+        {w().fraVref, "V"},                  {w().fraClamps, "High Clamp"},
+        {w().fraClamps, "Low Clamp"},        {w().fraForceAndMeasure, "EXT1 Rsense"},
+        {w().fraForceAndMeasure, "EXT2 Rsense"},
+    };
+    for (const auto& l : labels) {
+        bool found = false;
+        for (QLabel* label : l.frame->findChildren<QLabel*>())
+            found = found || label->text() == QString::fromUtf8(l.text);
+        EXPECT_TRUE(found) << l.text << " in " << l.frame->objectName().toStdString();
+    }
+    EXPECT_TRUE(w().fraForceVoltage->isAncestorOf(w().txtV));
+    EXPECT_TRUE(w().fraForceVoltage->isAncestorOf(w().OFFSETx1_0));
+    EXPECT_TRUE(w().fraForceVoltage->isAncestorOf(w().txtOutputV));
+    EXPECT_TRUE(w().fraForceVoltage->isAncestorOf(w().txtDaccode));
+    EXPECT_TRUE(w().fraForceVoltage->isAncestorOf(w().cboCurrent));
+    EXPECT_TRUE(w().fraClamps->isAncestorOf(w().txtclamph));
+    EXPECT_TRUE(w().fraClamps->isAncestorOf(w().txtClampl));
+    EXPECT_TRUE(w().fraClamps->isAncestorOf(w().lblmA));
+    EXPECT_FALSE(w().fraForceVoltage->isAncestorOf(w().txtOutputVh));
+    EXPECT_TRUE(w().fraForceAndMeasure->isAncestorOf(w().txtOutputVh));
+    EXPECT_TRUE(w().fraForceAndMeasure->isAncestorOf(w().txtOutputVl));
+}
+
 TEST_F(FrontPanel, LoadSelectsTheMilliampRangeAndSetsReferenceAndGain)
 {
     EXPECT_EQ(w().cboCurrent->ListIndex(), 3);
@@ -66,6 +123,9 @@ TEST_F(FrontPanel, LoadSelectsTheMilliampRangeAndSetsReferenceAndGain)
     EXPECT_EQ(program().VrefVolts, 5.0f);
     EXPECT_EQ(program().ImeasGain, 20.0f);
     EXPECT_EQ(w().lblmA->Caption(), QStringLiteral("mA"));
+    // The load's range write is the last word this window built; nothing was read yet.
+    EXPECT_EQ(w().txtWrite->Text(), QStringLiteral("029950"));
+    EXPECT_EQ(w().txtRead->Text(), QString());
     EXPECT_EQ(w().cboCurrent->itemText(5), QStringLiteral("±EXT2 Current Range"));
     EXPECT_EQ(w().cboCurrent->itemText(6), QStringLiteral("±EXT1 Current Range"));
     // The start-up's reference cascade ran this window's reference handler, last with 5 V.

@@ -11,6 +11,8 @@
 #include "registers/main_window.h"
 #include "support/fixture.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
@@ -129,6 +131,24 @@ TEST_F(MeasureWindowTest, LoadResetsTheChartsAndBuildsTheWordFromPmuWord)
     EXPECT_TRUE(fresh.Frame9->isVisibleTo(fresh.SSTab1->widget(1)));
 }
 
+TEST_F(MeasureWindowTest, ReopeningChoosesTwoPointFiveThroughTheOtherWindows)
+{
+    // The load calls its handler directly: its own option changes only through the twins' mirror.
+    struct Case { int before; int own; };
+    for (const Case& c : std::vector<Case>{{0, 1}, {1, 0}, {2, 1}}) {
+        SCOPED_TRACE(c.before);
+        make({});
+        w().optRef->select(c.before);
+        w().mnuClose->trigger();
+        flushDeletes();
+        frmMeasure& fresh = program().frmMeasure();
+        EXPECT_EQ(program().VrefVolts, 2.5f);
+        EXPECT_TRUE(fresh.optRef->Value(c.own));
+        EXPECT_TRUE(program().frmMain().optRef->Value(1));
+        EXPECT_TRUE(program().frmMAINQX7310().optRef->Value(1));
+    }
+}
+
 TEST_F(MeasureWindowTest, MeasureAndRangeListsSetTheWindowsWordOnly)
 {
     struct Case { int measure; int range; int32_t word; int16_t mode; int16_t rangeIndex; };
@@ -184,9 +204,10 @@ TEST_F(MeasureWindowTest, DelayListsSplitTheCycle)
         program().RestDelay = c.restBefore;
         for (const Pick& p : c.picks)
             pick(p.cycle ? w().cboDela : w().cboMDelay, p.index);
-        EXPECT_FLOAT_EQ(program().RestDelay, c.rest);
-        EXPECT_FLOAT_EQ(program().SettleDelay, c.settle);
-        EXPECT_FLOAT_EQ(program().CyclePeriod, c.cycle);
+        // Exact: the split is a double factor with single-precision results.
+        EXPECT_EQ(program().RestDelay, c.rest);
+        EXPECT_EQ(program().SettleDelay, c.settle);
+        EXPECT_EQ(program().CyclePeriod, c.cycle);
     }
 }
 
@@ -223,6 +244,38 @@ TEST_F(MeasureWindowTest, ReferenceOptionsAndOtherEntry)
     EXPECT_EQ(program().VrefVolts, 2.5f);
     EXPECT_TRUE(program().frmMain().optRef->Value(1));
     EXPECT_TRUE(program().frmMAINQX7310().optRef->Value(1));
+    w().optRef->select(0);
+    EXPECT_EQ(program().VrefVolts, 5.0f);
+    EXPECT_TRUE(program().frmMain().optRef->Value(0));
+    EXPECT_TRUE(program().frmMAINQX7310().optRef->Value(0));
+}
+
+TEST_F(MeasureWindowTest, SweepReadsTheReferenceFromItsOwnOptions)
+{
+    // The reference buttons of this window decide, whatever VrefVolts held before PLOT.
+    struct Case { int option; QString other; float before; float vref; };
+    for (const Case& c : std::vector<Case>{{0, "2", 2.5f, 5.0f}, {1, "2", 5.0f, 2.5f}, {2, "3", 5.0f, 3.0f},
+                                           {2, "4.5", 2.5f, 4.5f}}) {
+        SCOPED_TRACE(c.vref);
+        make({});
+        rec.clock->step = 0.01f;
+        setOffset(32768);
+        w().txtVREF->setText(c.other);
+        w().optRef->select(c.option);
+        program().VrefVolts = c.before;
+        w().txtstartV->setText("-1");
+        w().txtendV->setText("1");
+        w().txtstep->setText("1000");
+        w().cmdPlot->click();
+        ASSERT_TRUE(boxes().empty());
+        EXPECT_EQ(program().VrefVolts, c.vref);
+        const double k = 5.125 * static_cast<double>(c.vref);
+        const auto code = [&](double v) { return static_cast<int>(std::nearbyint((v + 0.5 * k) * 65536 / k)); };
+        EXPECT_EQ(w().txtstart->Text(), QString::number(code(-1), 16).toUpper());
+        EXPECT_EQ(w().txtend->Text(), QString::number(code(1), 16).toUpper());
+        EXPECT_EQ(w().txtstepcode->Text(),
+                  QString::number(static_cast<int>(std::nearbyint(65536 * 1.0 / k)), 16).toUpper());
+    }
 }
 
 TEST_F(MeasureWindowTest, StepEntryCheck)
@@ -439,6 +492,14 @@ TEST_P(SweepTest, PointsRowsExtremesChartAndLinearity)
     EXPECT_EQ(w().txtMax->Text(), general(mx));
     EXPECT_EQ(w().txtdifff->Text(), general(static_cast<float>(mx - mn)));
     EXPECT_EQ(w().Strip1->values(), measured);
+    // The time chart gets the same post-run settings, after the load's reset.
+    auto* strip2 = w().findChild<chart::StripChart*>(QStringLiteral("Strip2"));
+    ASSERT_NE(strip2, nullptr);
+    const auto settings2 = strip2->settings();
+    ASSERT_GE(settings2.size(), 4u);
+    using Settings = std::vector<std::pair<int, double>>;
+    EXPECT_EQ(Settings(settings2.begin(), settings2.begin() + 4),
+              (Settings{{m::Handles, 0}, {m::Markers, 0}, {m::Handles, 2}, {m::Markers, 3}}));
     const double points = n + 1;
     std::vector<std::pair<int, double>> chart = {
         {m::Redraw, 0}, {120, 0}, {m::Further, 0}, {m::PointCount, points}, {m::XMin, 1}, {m::XMax, points},
@@ -498,14 +559,20 @@ TEST_F(MeasureWindowTest, CurrentModeTakesTheSenseResistorOfTheRange)
         pick(w().cboMeasureVI, 1);
         pick(w().cboSweepI, range);
         setSweep(1000, 1008, 4, 0);
+        // The measure gain is read back from the system control register: bit 12 set is 10.
+        const bool gain10 = range % 2 == 1;
+        program().SysWord = gain10 ? (program().SysWord | 0x1000) : (program().SysWord & ~0x1000);
+        const float gain = gain10 ? 10.0f : 20.0f;
         clearLog();
         w().cmdPlot->click();
+        EXPECT_EQ(program().MiGain, gain);
         const auto adc = adcCodesByPoint();
         ASSERT_EQ(adc.size(), 3u);
         const QStringList f = rows()[1].split('\t');
         ASSERT_EQ(f.size(), 8);
+        ASSERT_NE(adc[0][0], 0);   // a current to divide
         const double va = adc[0][0] * 5.0 / 65536;
-        EXPECT_EQ(f[6], general(5 * va / static_cast<double>(20.0f * ohms[range])));
+        EXPECT_EQ(f[6], general(5 * va / static_cast<double>(gain * ohms[range])));
         EXPECT_EQ(words()[3] & 0x3800, range << 11);
         EXPECT_EQ(program().RangeIndex, 0);
     }
@@ -513,8 +580,11 @@ TEST_F(MeasureWindowTest, CurrentModeTakesTheSenseResistorOfTheRange)
 
 TEST_F(MeasureWindowTest, RefusedSweepsMeasureNothing)
 {
-    struct Case { const char* label; QString start, end, step; QString message; forms::Entry* frmMeasure::*box; };
+    // other: a text for the "Other" reference, which is then selected; empty for the 5 V reference.
+    struct Case { const char* label; QString start, end, step; QString message; forms::Entry* frmMeasure::*box;
+                  QString other = {}; };
     const QString order = "Start Voltage must be less than End Voltage.";
+    const QString reference = "Number outside Reference range. Please reenter reference voltage between 2V and +5V.";
     const std::vector<Case> cases = {
         {"start above end", "-1", "-5", "1000", order, &frmMeasure::txtstartV},
         {"start equals end", "3", "3", "1000", order, &frmMeasure::txtstartV},
@@ -525,7 +595,13 @@ TEST_F(MeasureWindowTest, RefusedSweepsMeasureNothing)
          &frmMeasure::txtstartV},
         {"codes above FFFF", "1", "20", "1000",
          "Start or end voltage gives a DAC code outside 0 to FFFF. Please review the voltages and the offset DAC setting.",
+         &frmMeasure::txtendV},
+        {"both codes outside", "-20", "20", "1000",
+         "Start or end voltage gives a DAC code outside 0 to FFFF. Please review the voltages and the offset DAC setting.",
          &frmMeasure::txtstartV},
+        {"reference 0", "-1", "1", "1000", reference, &frmMeasure::txtVREF, "0"},
+        {"negative reference, negative step", "-1", "1", "-1000", reference, &frmMeasure::txtVREF, "-5"},
+        {"negative reference", "-1", "1", "1000", reference, &frmMeasure::txtVREF, "-2.5"},
         {"step 0", "-1", "1", "0",
          "Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.", &frmMeasure::txtstep},
         {"step under half a code", "-1", "1", "0.1",
@@ -543,6 +619,10 @@ TEST_F(MeasureWindowTest, RefusedSweepsMeasureNothing)
         w().txtstartV->setText(c.start);
         w().txtendV->setText(c.end);
         w().txtstep->setText(c.step);
+        if (!c.other.isEmpty()) {
+            w().txtVREF->setText(c.other);
+            w().optRef->select(2);
+        }
         const int32_t sys = program().SysWord | 0x2000;
         const int32_t pmu = (w().MeasPmuWord & 0x287FF);
         clearLog();
@@ -552,6 +632,14 @@ TEST_F(MeasureWindowTest, RefusedSweepsMeasureNothing)
         EXPECT_EQ(boxes()[0].title, QStringLiteral("Entry Error"));
         EXPECT_EQ(boxes()[0].icon, forms::Icon::Exclamation);
         EXPECT_EQ((w().*(c.box))->Text(), QString());
+        // Only the box at fault is emptied.
+        struct Kept { forms::Entry* frmMeasure::*box; QString text; };
+        for (const Kept& k : std::vector<Kept>{{&frmMeasure::txtstartV, c.start}, {&frmMeasure::txtendV, c.end},
+                                               {&frmMeasure::txtstep, c.step}, {&frmMeasure::txtVREF, c.other}}) {
+            if (k.box != c.box && !k.text.isEmpty()) {
+                EXPECT_EQ((w().*(k.box))->Text(), k.text) << (w().*(k.box))->objectName().toStdString();
+            }
+        }
         EXPECT_EQ(words(), (std::vector<int32_t>{sys, 0x8B0000, 0x810000, pmu}));
         EXPECT_EQ(count(0xE8), 0);
         EXPECT_EQ(w().List1->ListCount(), 0);
@@ -568,6 +656,39 @@ TEST_F(MeasureWindowTest, NumericComparisonOfStartAndEnd)
     w().cmdPlot->click();
     EXPECT_TRUE(boxes().empty());
     EXPECT_GT(w().List1->ListCount(), 4);
+}
+
+TEST_F(MeasureWindowTest, AStepBeyondTheSpanMeasuresTheStartAlone)
+{
+    // Steps far beyond any code span, up to ones past the 32-bit range and past single precision:
+    // one point at the start code, no end point (N rounds to 0), the FIN DAC address untouched.
+    struct Case { QString step; };
+    for (const Case& c : std::vector<Case>{{"100000"}, {"1e10"}, {"1e30"}, {"1e39"}}) {
+        SCOPED_TRACE(c.step.toStdString());
+        make({});
+        rec.clock->step = 0.01f;
+        setOffset(32768);
+        w().txtstartV->setText("-1");
+        w().txtendV->setText("1");
+        w().txtstep->setText(c.step);
+        clearLog();
+        w().cmdPlot->click();
+        EXPECT_TRUE(boxes().empty());
+        const int start = static_cast<int>(std::nearbyint((-1 + 0.5 * k5()) * 65536 / k5()));
+        std::vector<int32_t> fin;
+        for (int32_t word : words())
+            if ((word & 0xFF0000) != 0x010000 && (word & 0xFF0000) != 0x020000 && (word & 0x800000) == 0)
+                fin.push_back(word);
+        EXPECT_EQ(fin, std::vector<int32_t>{0x080000 | start});
+        // The word of the next point: the loop limited the code to the end code.
+        const int end = static_cast<int>(std::nearbyint((1 + 0.5 * k5()) * 65536 / k5()));
+        EXPECT_EQ(w().Text1->Text(), QString::number(0x080000 | end, 16).toUpper());
+        const QStringList r = rows();
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_EQ(r[1].section('\t', 2, 2), QString::number(start));
+        EXPECT_EQ(r[3], QString::number(start) + "\t");
+        EXPECT_EQ(w().SweepCodes, std::vector<double>{static_cast<double>(start)});
+    }
 }
 
 TEST_F(MeasureWindowTest, ConstantAdcLeavesTheLinearityCellsEmpty)
@@ -756,6 +877,38 @@ TEST_F(MeasureWindowTest, CaptionsAndItems)
     EXPECT_EQ(f.txtVREF->Text(), QStringLiteral("2"));
     EXPECT_EQ(f.Label16->Caption(), QStringLiteral("?"));
     EXPECT_EQ(f.Label30->Caption(), QStringLiteral("Close X"));
+    EXPECT_EQ(f.Label29->Caption(), QStringLiteral("?"));
+    EXPECT_EQ(f.Label17->Caption(), QStringLiteral("Close X"));
+    // The help frames' texts and button pictures, in the order they stand.
+    const QString closing = "At the end of the readings, the list data may be copied to clipboard and brought to "
+                            "another program for analysis. ";
+    struct Help { forms::Frame* frame; QStringList texts; };
+    for (const Help& h : std::vector<Help>{
+             {f.FrmHELP,
+              {"Close X",
+               "Force a range of voltages by entering the start and end voltages. Start must always be less than end. "
+               "Enter the Voltage step required, bearing in mind that the smaller the step, the longer it will take. "
+               "Select the appropriate measure and current range and if a delay is required, then choose now too. "
+               "To Start the measurements click :",
+               "PLOT", closing, "COPY PLOT DATA TO CLIPBOARD"}},
+             {f.Frame9,
+              {"Close X", "Measure currents or voltages versus time. Simply select the different parameters, then click :",
+               "PLOT", closing, "COPY PLOT DATA TO CLIPBOARD"}}}) {
+        QStringList texts;
+        std::function<void(QLayout*)> walk = [&](QLayout* layout) {
+            for (int i = 0; i < layout->count(); ++i) {
+                QLayoutItem* item = layout->itemAt(i);
+                if (item->layout())
+                    walk(item->layout());
+                else if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                    texts << label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(item->widget()))
+                    texts << button->text();
+            }
+        };
+        walk(h.frame->layout());
+        EXPECT_EQ(texts, h.texts) << h.frame->objectName().toStdString();
+    }
     // The time and settling panels build on these pages' layouts.
     EXPECT_NE(qobject_cast<QVBoxLayout*>(f.SSTab1->widget(1)->layout()), nullptr);
     EXPECT_NE(qobject_cast<QVBoxLayout*>(f.SSTab1->widget(2)->layout()), nullptr);

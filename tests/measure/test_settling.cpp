@@ -3,6 +3,11 @@
 #include "measure/settling.h"
 #include "support/fixture.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <functional>
+#include <memory>
+
 namespace {
 
 // ---------------------------------------------------------------- pure computations
@@ -65,6 +70,58 @@ TEST_F(SettlingTest, ListsOfferTheSevenRangesAndStartWithNoneChosen)
     EXPECT_EQ(s().fraSettling->title(), QStringLiteral("SETTLING TIMES"));
 }
 
+TEST_F(SettlingTest, FramesAndLabelsStandOverTheirControls)
+{
+    w().show();
+    w().SSTab1->setTab(2);
+    w().resize(w().sizeHint().expandedTo(w().size()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s().fraCurrentRangeChange->title(), QStringLiteral("Current Range Change"));
+    EXPECT_EQ(s().fraFinX1->title(), QStringLiteral("FIN DAC X1"));
+    EXPECT_EQ(s().fraCurrentRangeChange->parentWidget(), s().fraRangeChange);
+    EXPECT_EQ(s().fraFinX1->parentWidget(), s().fraSettling);
+    struct Case { QWidget* control; QWidget* frame; const char* label; };
+    const std::vector<Case> table{
+        {s().txtdin, s().fraCurrentRangeChange, "FORCE VOLTAGE DAC CODE"},
+        {s().cboCurrent1, s().fraCurrentRangeChange, "1st Range"},
+        {s().cboCurrent2, s().fraCurrentRangeChange, "2nd Range"},
+        {s().cmdRangeChange, s().fraRangeChange, nullptr},
+        {s().txtfincode, s().fraRangeChange, "FIN DAC CODE"},
+        {s().txtrange1, s().fraRangeChange, "1st WRITE"},
+        {s().txtrange2, s().fraRangeChange, "2nd WRITE"},
+        {s().cboFINREG, s().fraFinX1, "Current Range"},
+        {s().txtFINSET1, s().fraFinX1, "first code"},
+        {s().txtFINSET2, s().fraFinX1, "second code"},
+        {s().cmdWRITESET, s().fraSettling, nullptr},
+        {s().Text7, s().fraSettling, "first code"},
+        {s().Text6, s().fraSettling, "second code"},
+    };
+    for (const Case& c : table) {
+        const std::string name = c.control->objectName().toStdString();
+        EXPECT_TRUE(c.frame->isAncestorOf(c.control)) << name;
+        EXPECT_TRUE(c.control->isVisible()) << name;
+        if (!c.label)
+            continue;
+        // The label of that text nearest above the control, overlapping it sideways.
+        const QRect box(c.control->mapTo(&w(), QPoint()), c.control->size());
+        bool found = false;
+        for (QLabel* l : c.control->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect r(l->mapTo(&w(), QPoint()), l->size());
+            if (l->text() == QString::fromUtf8(c.label) && r.bottom() <= box.top() && box.top() - r.bottom() < 30
+                && r.left() < box.right() && r.right() > box.left())
+                found = true;
+        }
+        EXPECT_TRUE(found) << name << " has no label \"" << c.label << "\" over it";
+    }
+    // Each test frame carries the note on its pause.
+    for (QWidget* frame : {static_cast<QWidget*>(s().fraRangeChange), static_cast<QWidget*>(s().fraSettling)}) {
+        int notes = 0;
+        for (QLabel* l : frame->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            notes += l->text() == QStringLiteral("Delay of about 200ms between writes.");
+        EXPECT_EQ(notes, 1) << frame->objectName().toStdString();
+    }
+}
+
 struct UpdateCase {
     const char* what;
     int32_t pmu;       // the register window's image
@@ -125,6 +182,86 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"other fields from the register image", 0x02FFFF, 3, 0, QStringLiteral("1234"), 1,
                    {0x029FFF, 0x081234, 0x0287FF}, QStringLiteral("081234"), QStringLiteral("029FFF"),
                    QStringLiteral("0287FF"), 0}));
+
+// A clock that moves on at each read and lets a test look at the window while a wait reads it.
+class WatchedClock : public forms::Clock {
+public:
+    float timer() override
+    {
+        if (onRead)
+            onRead();
+        const float now = seconds;
+        seconds += 0.01f;
+        return now;
+    }
+    float seconds = 1000.0f;   // fine enough for 0.01 s steps
+    std::function<void()> onRead;
+};
+
+// What the window shows and has sent while the pause reads the clock.
+struct PauseView {
+    size_t sent;
+    QString a, b, c, write;
+    int16_t range;
+    bool operator==(const PauseView&) const = default;
+};
+
+struct PauseCase {
+    const char* what;
+    bool update;                 // UPDATE, else WRITE DAC CODES
+    std::vector<int32_t> words;  // the whole sequence
+    PauseView during;            // every clock read of the pause sees this
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.what; }
+
+class Pause : public SettlingTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(Pause, FallsBetweenTheWritesItSeparates)
+{
+    const PauseCase& c = GetParam();
+    program().PmuWord = 0x029950;
+    program().RangeIndex = 3;
+    pick(s().cboCurrent1, 1);
+    pick(s().cboCurrent2, 4);
+    pick(s().cboFINREG, 6);
+    program().RangeIndex = 3;
+    w().Text1->setText(QStringLiteral("old"));
+    s().txtdin->setText(QStringLiteral("1234"));
+    auto clock = std::make_unique<WatchedClock>();
+    WatchedClock* raw = clock.get();
+    program().services().clock = std::move(clock);
+    rec.clock = nullptr;
+    std::vector<PauseView> seen;
+    raw->onRead = [&] {
+        SettlingPanel& p = s();
+        seen.push_back(c.update ? PauseView{words().size(), p.txtfincode->Text(), p.txtrange1->Text(),
+                                            p.txtrange2->Text(), w().Text1->Text(), program().RangeIndex}
+                                : PauseView{words().size(), p.Text7->Text(), p.Text6->Text(), {},
+                                            w().Text1->Text(), program().RangeIndex});
+    };
+    clearLog();
+    (c.update ? s().cmdRangeChange : s().cmdWRITESET)->click();
+    raw->onRead = nullptr;
+    EXPECT_EQ(words(), c.words) << c.what;
+    ASSERT_GE(seen.size(), 20u) << c.what << ": about 0.2 s of clock reads";
+    EXPECT_LE(seen.size(), 23u) << c.what;
+    for (const PauseView& v : seen)
+        ASSERT_TRUE(v == c.during) << c.what << ": sent " << v.sent << ", boxes " << v.a.toStdString() << " "
+                                   << v.b.toStdString() << " " << v.c.toStdString() << ", WRITE "
+                                   << v.write.toStdString() << ", range " << v.range;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Pause,
+    ::testing::Values(
+        // The first range and the code are out and shown; the second range is built (WRITE box and
+        // range index follow it) but neither shown in its box nor sent.
+        PauseCase{"UPDATE", true, {0x028950, 0x081234, 0x02A150},
+                  {2, QStringLiteral("081234"), QStringLiteral("028950"), QString(), QStringLiteral("02A150"), 4}},
+        // The range and the first code are out, both codes shown; the WRITE box and range untouched.
+        PauseCase{"WRITE DAC CODES", false, {0x02B150, 0x080000, 0x088000},
+                  {2, QStringLiteral("00080000"), QStringLiteral("00088000"), {}, QStringLiteral("old"), 3}}));
 
 TEST_F(SettlingTest, RangeChangeIgnoresTheMeasurementWindowsOwnSettings)
 {

@@ -6,8 +6,13 @@
 #include "platform/simboard/simboard.h"
 #include "support/fixture.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -144,6 +149,44 @@ protected:
     }
 };
 
+TEST_F(TimeRunTest, FramesRowsAndDefaults)
+{
+    w().show();
+    w().SSTab1->setTab(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t().fraForceV->title(), QStringLiteral("FORCE VOLTAGE"));
+    EXPECT_EQ(t().fraMinMax->title(), QStringLiteral("Min/Max"));
+    EXPECT_EQ(t().fraXY->title(), QStringLiteral("PLOT XY Coordinates"));
+    EXPECT_EQ(t().cmdPlotit->text(), QStringLiteral("PLOT"));
+    EXPECT_EQ(t().txtForceV->Text(), QStringLiteral("5"));
+    EXPECT_EQ(t().txtForceC->Text(), QString());
+    struct Case { forms::Entry* box; QWidget* frame; const char* row; };
+    const std::vector<Case> table{{t().txtForceV, t().fraForceV, nullptr}, {t().txtForceC, t().fraForceV, nullptr},
+                                  {t().txtmin1, t().fraMinMax, "Min"},     {t().txtmax1, t().fraMinMax, "Max"},
+                                  {t().txtdiff, t().fraMinMax, "Delta"},   {t().txtX, t().fraXY, "X"},
+                                  {t().txtY, t().fraXY, "Y"}};
+    for (const Case& c : table) {
+        const std::string name = c.box->objectName().toStdString();
+        EXPECT_EQ(c.box->parentWidget(), c.frame) << name;
+        EXPECT_TRUE(c.box->isVisible()) << name;
+        if (!c.row)
+            continue;
+        // The row's caption stands on the box's line, to its left.
+        const QRect box = c.box->geometry();
+        bool found = false;
+        for (QLabel* l : c.frame->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect r = l->geometry();
+            if (l->text() == QLatin1String(c.row) && r.right() < box.left() && r.top() < box.bottom()
+                && r.bottom() > box.top())
+                found = true;
+        }
+        EXPECT_TRUE(found) << name << " has no row \"" << c.row << "\"";
+    }
+    for (QWidget* v : {static_cast<QWidget*>(t().cmdPlotit), static_cast<QWidget*>(t().List2),
+                       static_cast<QWidget*>(t().Strip2)})
+        EXPECT_TRUE(v->isVisible()) << v->objectName().toStdString();
+}
+
 TEST_F(TimeRunTest, RunSendsThePreparationTheForceWordAndOneConversionPerSample)
 {
     const int32_t sys = program().SysWord | 0x2000;
@@ -268,6 +311,66 @@ TEST_F(TimeRunTest, SampleTimesAreNominalSingleSumsOfTheDelays)
     EXPECT_EQ(r.at(2).split(QLatin1Char('\t')).at(3), QStringLiteral("0.3"));
     // Each sample waits the settle and the rest part on the clock.
     EXPECT_GE(rec.clock->seconds - before, 101 * 0.2f);
+}
+
+// A clock that moves on at each read and tells a test when it is read.
+class WatchedClock : public forms::Clock {
+public:
+    float timer() override
+    {
+        if (onRead)
+            onRead();
+        const float now = seconds;
+        seconds += 0.01f;
+        return now;
+    }
+    float seconds = 1000.0f;   // fine enough for 0.01 s steps
+    std::function<void()> onRead;
+};
+
+TEST_F(TimeRunTest, SettleWaitPrecedesEachConversionAndRestWaitFollowsEachPass)
+{
+    pick(w().cboDela, 2);     // 200ms
+    pick(w().cboMDelay, 3);   // .3 X: settle 0.06 s, rest 0.14 s
+    auto clock = std::make_unique<WatchedClock>();
+    WatchedClock* raw = clock.get();
+    program().services().clock = std::move(clock);
+    rec.clock = nullptr;
+    const int passesBefore = rec.eventPass->passes;
+    // Clock reads by phase: (conversions so far, passes so far) -> reads.
+    std::map<std::pair<int, int>, int> reads;
+    bool forceSentFirst = true;
+    raw->onRead = [&] {
+        int conversions = 0;
+        for (const auto& r : calls())
+            conversions += r.call == usblink::Call::Request && r.request == 0xE8;
+        if (conversions == 0 && words().size() != 5)
+            forceSentFirst = false;
+        ++reads[{conversions, rec.eventPass->passes - passesBefore}];
+    };
+    plot();
+    raw->onRead = nullptr;
+    const auto at = [&](int conversions, int passes) {
+        const auto found = reads.find({conversions, passes});
+        return found == reads.end() ? 0 : found->second;
+    };
+    ASSERT_EQ(adcCodes().size(), 101u);
+    EXPECT_TRUE(forceSentFirst) << "the first settle wait follows the force word";
+    // Before the first conversion: the settle wait alone.
+    EXPECT_GE(at(0, 0), 6);
+    EXPECT_LE(at(0, 0), 9);
+    for (int i = 1; i <= 100; ++i) {
+        // Between a sample's pass and the next conversion: its rest and the next settle wait.
+        EXPECT_GE(at(i, i), 20) << i;
+        EXPECT_LE(at(i, i), 25) << i;
+    }
+    for (int i = 1; i <= 101; ++i)
+        EXPECT_EQ(at(i, i - 1), 0) << "no wait between conversion " << i - 1 << " and its pass";
+    // After the last pass: the rest wait alone, then nothing more waits.
+    EXPECT_GE(at(101, 101), 14);
+    EXPECT_LE(at(101, 101), 18);
+    EXPECT_EQ(at(101, 102), 0);
+    EXPECT_EQ(at(101, 103), 0);
 }
 
 TEST_F(TimeRunTest, EachSampleLetsEventsPassOnceAndTheRunTwiceMore)
