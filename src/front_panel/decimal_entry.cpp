@@ -1,23 +1,14 @@
 #include "front_panel/decimal_entry.h"
 
-#include <QLocale>
+#include "link/text_routines.h"
+
 #include <cmath>
 
 namespace frontpanel {
 
 std::optional<double> readDouble(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    // "nan" and "inf" parse too, but leave nothing to compute with.
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return boardlink::parseDecimal(text);
 }
 
 std::optional<float> readSingle(const QString& text)

@@ -2,6 +2,9 @@
 
 #include "platform/forms/controls.h"
 
+#include <QLocale>
+#include <cmath>
+
 namespace boardlink {
 
 QString NormaliseHex(QString& text)
@@ -34,6 +37,20 @@ QString ListTextBlock(const forms::ListBox& list)
     for (int i = 0; i < list.count(); ++i)
         block += list.List(i) + QStringLiteral("\r\n");
     return block;
+}
+
+std::optional<double> parseDecimal(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 std::optional<uint32_t> parseHex(const QString& text)

@@ -22,6 +22,10 @@ QString NumberToHex(int32_t number, int16_t length);
 // The list's items, each followed by CR LF.
 QString ListTextBlock(const forms::ListBox& list);
 
+// The whole text as a finite decimal number, in the user's decimal separator or the point, blanks
+// around it allowed; nothing for any other text ("nan" and "inf" included).
+std::optional<double> parseDecimal(const QString& text);
+
 // The whole text as an unsigned hexadecimal number of at most 32 bits.
 std::optional<uint32_t> parseHex(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "measure/sweep.h"
 
+#include "link/text_routines.h"
+
 #include "measure/run_support.h"
 
 #include <QLocale>
@@ -43,16 +45,7 @@ double roundEven(double v)
 
 std::optional<double> numberOf(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return boardlink::parseDecimal(text);
 }
 
 std::optional<int32_t> wholeNumberOf(const QString& text)

@@ -11,12 +11,10 @@ float referenceVolts(int index, const QString& otherText, float current)
     case 0: return 5.0f;
     case 1: return 2.5f;
     case 2: {
-        bool ok = false;
-        float v = QLocale().toFloat(otherText.trimmed(), &ok);
-        if (!ok)
-            v = otherText.trimmed().toFloat(&ok);
-        // "nan" and "inf" parse too, but would leave no number to compute with.
-        return ok && std::isfinite(v) ? v : current;
+        // A number too large for single precision would leave no number to compute with.
+        const auto v = boardlink::parseDecimal(otherText);
+        const float f = v ? static_cast<float>(*v) : current;
+        return std::isfinite(f) ? f : current;
     }
     default: return current;
     }

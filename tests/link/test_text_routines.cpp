@@ -61,6 +61,17 @@ TEST(ListTextBlock, JoinsItemsEachEndedByCrLf)
     EXPECT_EQ(boardlink::ListTextBlock(list), QStringLiteral("a\tb\r\nc\r\n"));
 }
 
+TEST(ParseDecimal, ReadsAFiniteNumberOrNothing)
+{
+    struct Case { const char* text; std::optional<double> value; };
+    const Case cases[] = {
+        {"5", 5.0}, {" -2.5 ", -2.5}, {"1e3", 1000.0}, {"0.4", 0.4}, {"", std::nullopt}, {"abc", std::nullopt},
+        {"1.2.3", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(boardlink::parseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
 TEST(ParseHex, ReadsTheWholeTextAsAnUnsigned32BitNumber)
 {
     EXPECT_EQ(boardlink::parseHex(QStringLiteral("fFf")), 0xFFFu);
