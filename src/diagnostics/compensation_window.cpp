@@ -399,21 +399,12 @@ frmCompensation::frmCompensation(Program& program)
 {
     using Typing = forms::Combo::Typing;
 
-    auto* file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuClose = file->addAction(QStringLiteral("Close"), this, [this] { mnuClose_Click(); });
-    mnuEnd = file->addAction(QStringLiteral("Exit"), this, [this] { mnuEnd_Click(); });
-    auto* view = menuBar()->addMenu(QStringLiteral("View"));
-    mnuSweepM = view->addAction(QStringLiteral("Sweep Voltage Measurements"), this, [this] { mnuSweepM_Click(); });
-    mnuDiag = view->addAction(QStringLiteral("Diagnostic Functions"), this, [this] { mnuDiag_Click(); });
-    mnuMain = view->addAction(QStringLiteral("QX7310 Main Menu"), this, [this] { mnuMain_Click(); });
-    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
-    mnuAbout = help->addAction(QStringLiteral("About"), this, [this] { mnuAbout_Click(); });
-    mnuClose->setObjectName(QStringLiteral("mnuClose"));
-    mnuEnd->setObjectName(QStringLiteral("mnuEnd"));
-    mnuSweepM->setObjectName(QStringLiteral("mnuSweepM"));
-    mnuDiag->setObjectName(QStringLiteral("mnuDiag"));
-    mnuMain->setObjectName(QStringLiteral("mnuMain"));
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
+    mnuEnd = menuItem("File", "mnuEnd", "Exit", [this] { mnuEnd_Click(); });
+    mnuSweepM = menuItem("View", "mnuSweepM", "Sweep Voltage Measurements", [this] { mnuSweepM_Click(); });
+    mnuDiag = menuItem("View", "mnuDiag", "Diagnostic Functions", [this] { mnuDiag_Click(); });
+    mnuMain = menuItem("View", "mnuMain", "QX7310 Main Menu", [this] { mnuMain_Click(); });
+    mnuAbout = menuItem("Help", "mnuAbout", "About", [this] { mnuAbout_Click(); });
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

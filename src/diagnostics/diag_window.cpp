@@ -135,21 +135,12 @@ QLabel* helpLabel(QWidget* parent, const QString& text)
 frmDIAG::frmDIAG(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmDIAG"), QStringLiteral("QX7310 DIAGNOSTIC REGISTER & QXT3802")), program_(program)
 {
-    auto* file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuClose = file->addAction(QStringLiteral("Close"), this, [this] { mnuClose_Click(); });
-    menuExit = file->addAction(QStringLiteral("Exit"), this, [this] { menuExit_Click(); });
-    auto* view = menuBar()->addMenu(QStringLiteral("View"));
-    mnuSweep = view->addAction(QStringLiteral("Sweep Voltage Measurements"), this, [this] { mnuSweep_Click(); });
-    mnuMain = view->addAction(QStringLiteral("QX7310 Main Menu"), this, [this] { mnuMain_Click(); });
-    mnuComp = view->addAction(QStringLiteral("Compensation Registers"), this, [this] { mnuComp_Click(); });
-    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
-    menuAbout = help->addAction(QStringLiteral("About"), this, [this] { menuAbout_Click(); });
-    mnuClose->setObjectName(QStringLiteral("mnuClose"));
-    menuExit->setObjectName(QStringLiteral("menuExit"));
-    mnuSweep->setObjectName(QStringLiteral("mnuSweep"));
-    mnuMain->setObjectName(QStringLiteral("mnuMain"));
-    mnuComp->setObjectName(QStringLiteral("mnuComp"));
-    menuAbout->setObjectName(QStringLiteral("menuAbout"));
+    mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
+    menuExit = menuItem("File", "menuExit", "Exit", [this] { menuExit_Click(); });
+    mnuSweep = menuItem("View", "mnuSweep", "Sweep Voltage Measurements", [this] { mnuSweep_Click(); });
+    mnuMain = menuItem("View", "mnuMain", "QX7310 Main Menu", [this] { mnuMain_Click(); });
+    mnuComp = menuItem("View", "mnuComp", "Compensation Registers", [this] { mnuComp_Click(); });
+    menuAbout = menuItem("Help", "menuAbout", "About", [this] { menuAbout_Click(); });
 
     buildRegisterTabs();
     resize(1480, 960);

@@ -86,21 +86,12 @@ frmMain::frmMain(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMain"), QStringLiteral("QX7310 Main Menu")),
       program_(program)
 {
-    auto* file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuExit = file->addAction(QStringLiteral("Exit"), this, [this] { mnuExit_Click(); });
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    auto* view = menuBar()->addMenu(QStringLiteral("View"));
-    mnuSweep = view->addAction(QStringLiteral("Sweep Voltage Measurements"), this, [this] { mnuSweep_Click(); });
-    mnuSweep->setObjectName(QStringLiteral("mnuSweep"));
-    mnuDiag = view->addAction(QStringLiteral("Diagnostic Register"), this, [this] { mnuDiag_Click(); });
-    mnuDiag->setObjectName(QStringLiteral("mnuDiag"));
-    mnuIndi = view->addAction(QStringLiteral("Individual Control register"), this, [this] { mnuIndi_Click(); });
-    mnuIndi->setObjectName(QStringLiteral("mnuIndi"));
-    mnuComp = view->addAction(QStringLiteral("Compensation Register"), this, [this] { mnuComp_Click(); });
-    mnuComp->setObjectName(QStringLiteral("mnuComp"));
-    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
-    mnuAbout = help->addAction(QStringLiteral("About"), this, [this] { mnuAbout_Click(); });
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuExit = menuItem("File", "mnuExit", "Exit", [this] { mnuExit_Click(); });
+    mnuSweep = menuItem("View", "mnuSweep", "Sweep Voltage Measurements", [this] { mnuSweep_Click(); });
+    mnuDiag = menuItem("View", "mnuDiag", "Diagnostic Register", [this] { mnuDiag_Click(); });
+    mnuIndi = menuItem("View", "mnuIndi", "Individual Control register", [this] { mnuIndi_Click(); });
+    mnuComp = menuItem("View", "mnuComp", "Compensation Register", [this] { mnuComp_Click(); });
+    mnuAbout = menuItem("Help", "mnuAbout", "About", [this] { mnuAbout_Click(); });
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

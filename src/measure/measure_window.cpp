@@ -152,21 +152,12 @@ frmMeasure::frmMeasure(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMeasure"), QStringLiteral("QX7310 Voltage Measurements & QX2716")),
       program_(program)
 {
-    auto* file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuClose = file->addAction(QStringLiteral("Close"), this, [this] { mnuClose_Click(); });
-    menuExit = file->addAction(QStringLiteral("Exit"), this, [this] { menuExit_Click(); });
-    auto* view = menuBar()->addMenu(QStringLiteral("View"));
-    mnuMain = view->addAction(QStringLiteral("QX7310 Main Menu"), this, [this] { mnuMain_Click(); });
-    mnuDiag = view->addAction(QStringLiteral("Diagnostic Functions"), this, [this] { mnuDiag_Click(); });
-    mnuComp = view->addAction(QStringLiteral("Compensation Registers"), this, [this] { mnuComp_Click(); });
-    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
-    menuAbout = help->addAction(QStringLiteral("About"), this, [this] { menuAbout_Click(); });
-    mnuClose->setObjectName(QStringLiteral("mnuClose"));
-    menuExit->setObjectName(QStringLiteral("menuExit"));
-    mnuMain->setObjectName(QStringLiteral("mnuMain"));
-    mnuDiag->setObjectName(QStringLiteral("mnuDiag"));
-    mnuComp->setObjectName(QStringLiteral("mnuComp"));
-    menuAbout->setObjectName(QStringLiteral("menuAbout"));
+    mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
+    menuExit = menuItem("File", "menuExit", "Exit", [this] { menuExit_Click(); });
+    mnuMain = menuItem("View", "mnuMain", "QX7310 Main Menu", [this] { mnuMain_Click(); });
+    mnuDiag = menuItem("View", "mnuDiag", "Diagnostic Functions", [this] { mnuDiag_Click(); });
+    mnuComp = menuItem("View", "mnuComp", "Compensation Registers", [this] { mnuComp_Click(); });
+    menuAbout = menuItem("Help", "menuAbout", "About", [this] { menuAbout_Click(); });
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

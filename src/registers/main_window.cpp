@@ -46,16 +46,13 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMAINQX7310"), QStringLiteral("QX7310 MAIN MENU")),
       program_(program)
 {
-    mnuClose = menuItem(QStringLiteral("File"), QStringLiteral("mnuClose"), QStringLiteral("Close"), [this] { mnuClose_Click(); });
-    mnuExit = menuItem(QStringLiteral("File"), QStringLiteral("mnuExit"), QStringLiteral("Exit"), [this] { mnuExit_Click(); });
-    mnuMain = menuItem(QStringLiteral("View"), QStringLiteral("mnuMain"), QStringLiteral("Main Menu"), [this] { mnuMain_Click(); });
-    mnuPOT = menuItem(QStringLiteral("View"), QStringLiteral("mnuPOT"), QStringLiteral("Sweep Voltage Measurements"),
-                      [this] { mnuPOT_Click(); });
-    mnuMeas = menuItem(QStringLiteral("View"), QStringLiteral("mnuMeas"), QStringLiteral("Diagnostic functions"),
-                       [this] { mnuMeas_Click(); });
-    mnuComp = menuItem(QStringLiteral("View"), QStringLiteral("mnuComp"), QStringLiteral("Compensation Registers"),
-                       [this] { mnuComp_Click(); });
-    mnuAbout = menuItem(QStringLiteral("Help"), QStringLiteral("mnuAbout"), QStringLiteral("About"), [this] { mnuAbout_Click(); });
+    mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
+    mnuExit = menuItem("File", "mnuExit", "Exit", [this] { mnuExit_Click(); });
+    mnuMain = menuItem("View", "mnuMain", "Main Menu", [this] { mnuMain_Click(); });
+    mnuPOT = menuItem("View", "mnuPOT", "Sweep Voltage Measurements",[this] { mnuPOT_Click(); });
+    mnuMeas = menuItem("View", "mnuMeas", "Diagnostic functions",[this] { mnuMeas_Click(); });
+    mnuComp = menuItem("View", "mnuComp", "Compensation Registers",[this] { mnuComp_Click(); });
+    mnuAbout = menuItem("Help", "mnuAbout", "About", [this] { mnuAbout_Click(); });
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
