@@ -349,20 +349,9 @@ void LoadPicture::paintEvent(QPaintEvent*)
 
 namespace {
 
-QStringList addressLabels()
-{
-    QStringList labels;
-    for (int bit = 0; bit < 24; ++bit)
-        labels << QString();
-    labels[23] = QStringLiteral("R/W");
-    for (int bit = 16; bit <= 22; ++bit)
-        labels[bit] = QStringLiteral("B%1").arg(bit);
-    return labels;
-}
-
 QStringList comp1Labels()
 {
-    QStringList labels = addressLabels();
+    QStringList labels = forms::BitDisplay::addressLabels();
     for (int i = 0; i < 4; ++i) {
         labels[12 + i] = QStringLiteral("CDUT%1").arg(i);
         labels[8 + i] = QStringLiteral("ESR%1").arg(i);
@@ -375,7 +364,7 @@ QStringList comp1Labels()
 
 QStringList comp2Labels()
 {
-    QStringList labels = addressLabels();
+    QStringList labels = forms::BitDisplay::addressLabels();
     labels[15] = QStringLiteral("MANUAL");
     for (int i = 0; i < 3; ++i) {
         labels[12 + i] = QStringLiteral("Rz%1").arg(i);
@@ -595,18 +584,8 @@ void frmCompensation::showWord(int32_t word)
 
 // ---- bit displays ----
 
-void frmCompensation::paintBits(forms::BitDisplay* display, int32_t& word, int64_t bound)
-{
-    if (word < 0 || word > bound)
-        return;
-    for (int bit = 0; bit < 24; ++bit) {
-        display->setBit(bit, (word & 1) != 0);
-        word /= 2;
-    }
-}
-
-void frmCompensation::DecToBinComp1(int32_t& word) { paintBits(txtCP1, word, 9000000); }
-void frmCompensation::DecToBinComp2(int32_t& word) { paintBits(txtCP2, word, 0x20000000); }
+void frmCompensation::DecToBinComp1(int32_t& word) { txtCP1->paint(word, 9000000); }
+void frmCompensation::DecToBinComp2(int32_t& word) { txtCP2->paint(word, 0x20000000); }
 
 // ---- compensation register 1 ----
 

@@ -176,6 +176,5 @@ private:
     void showWord(int32_t word);
     void setAutomaticControls(bool enabled);
     void ccSwitch(forms::Check* box, int k, SwitchLine& closed, SwitchLine& open);
-    void paintBits(forms::BitDisplay* display, int32_t& word, int64_t bound);
     Program& program_;
 };

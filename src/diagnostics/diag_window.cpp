@@ -71,12 +71,7 @@ int testForceCode(int index)
 
 QStringList diagBitLabels()
 {
-    QStringList labels;
-    for (int bit = 0; bit < 24; ++bit)
-        labels << QString();
-    labels[23] = QStringLiteral("R/W");
-    for (int bit = 16; bit <= 22; ++bit)
-        labels[bit] = QStringLiteral("B%1").arg(bit);
+    QStringList labels = forms::BitDisplay::addressLabels();
     for (int bit = 12; bit <= 15; ++bit)
         labels[bit] = QStringLiteral("DIAG%1").arg(bit - 12);
     for (int bit = 7; bit <= 11; ++bit)
@@ -331,18 +326,8 @@ QString frmDIAG::NumberToHex(const int32_t& number, int16_t length) const
     return boardlink::NumberToHex(number, length);
 }
 
-void frmDIAG::paintBits(forms::BitDisplay* display, int32_t& word)
-{
-    if (word < 0 || word > kDisplayBound)
-        return;
-    for (int bit = 0; bit < 24; ++bit) {
-        display->setBit(bit, (word & 1) != 0);
-        word /= 2;
-    }
-}
-
-void frmDIAG::DecToBinRDIAG(int32_t& word) { paintBits(txtRD1, word); }
-void frmDIAG::DecToBinDIAG(int32_t& word) { paintBits(txtCP1, word); }
+void frmDIAG::DecToBinRDIAG(int32_t& word) { txtRD1->paint(word, kDisplayBound); }
+void frmDIAG::DecToBinDIAG(int32_t& word) { txtCP1->paint(word, kDisplayBound); }
 
 // ---- diagnostic register ----
 

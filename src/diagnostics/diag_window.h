@@ -129,7 +129,6 @@ private:
     void setDiagField(int32_t mask, int32_t code);
     void sendDiag(int32_t word);
     void paintDiag();
-    void paintBits(forms::BitDisplay* display, int32_t& word);
     // A sensor register from a box's text; refuses and returns false when there is none.
     bool sensorValue(forms::Entry* box, uint32_t& value);
     void hexKeyPress(forms::Entry* box, int& keyAscii);

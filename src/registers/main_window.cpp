@@ -23,17 +23,6 @@
 
 namespace {
 
-QStringList addressLabels()
-{
-    QStringList labels;
-    for (int bit = 0; bit < 24; ++bit)
-        labels << QString();
-    labels[23] = QStringLiteral("R/W");
-    for (int bit = 16; bit <= 22; ++bit)
-        labels[bit] = QStringLiteral("B%1").arg(bit);
-    return labels;
-}
-
 }  // namespace
 
 void addToPage(QWidget* page, QWidget* widget)
@@ -148,7 +137,8 @@ forms::BitDisplay* frmMAINQX7310::addBitDisplay(int tab, const QString& name, co
 {
     auto* box = new forms::Frame(page(tab), QStringLiteral("fra") + name, frame);
     auto* layout = new QVBoxLayout(box);
-    auto* display = new forms::BitDisplay(box, name, addressLabels(), {{QStringLiteral("REGISTER ADDRESS"), 22, 16}});
+    auto* display = new forms::BitDisplay(box, name, forms::BitDisplay::addressLabels(),
+                                          {{QStringLiteral("REGISTER ADDRESS"), 22, 16}});
     layout->addWidget(display);
     static_cast<QVBoxLayout*>(page(tab)->layout())->addWidget(box);
     return display;
@@ -234,16 +224,6 @@ void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)
 
 // ---- bit displays ----
 
-void frmMAINQX7310::paintBits(forms::BitDisplay* display, int32_t& word, int64_t bound)
-{
-    if (word < 0 || word > bound)
-        return;
-    for (int bit = 0; bit < 24; ++bit) {
-        display->setBit(bit, (word & 1) != 0);
-        word /= 2;
-    }
-}
-
 void frmMAINQX7310::paintImage(int32_t& image, void (frmMAINQX7310::*routine)(int32_t&))
 {
     program_.SavedWord = image;
@@ -251,16 +231,16 @@ void frmMAINQX7310::paintImage(int32_t& image, void (frmMAINQX7310::*routine)(in
     image = program_.SavedWord;
 }
 
-void frmMAINQX7310::DecToBin(int32_t& w) { paintBits(txtDAC, w, 0x20000000); }
-void frmMAINQX7310::DecToBinSYS(int32_t& w) { paintBits(txtSYS, w, 0x20000000); }
-void frmMAINQX7310::DecToBinPMU(int32_t& w) { paintBits(txtPMU, w, 0x20000000); }
-void frmMAINQX7310::DecToBinDPS2(int32_t& w) { paintBits(txtDPS2, w, 0x1000000); }
-void frmMAINQX7310::DecToBinWALM(int32_t& w) { paintBits(txtWALM, w, 0x1000000); }
-void frmMAINQX7310::DecToBinRSYS(int32_t& w) { paintBits(txtRSYS, w, 0x1000000); }
-void frmMAINQX7310::DecToBinRPMU(int32_t& w) { paintBits(txtRPMU, w, 0x1000000); }
-void frmMAINQX7310::DecToBinRDPS2(int32_t& w) { paintBits(txtRDPS2, w, 0x1000000); }
-void frmMAINQX7310::DecToBinALM(int32_t& w) { paintBits(txtALM, w, 0x1000000); }
-void frmMAINQX7310::DecToBinRDAC(int32_t& w) { paintBits(txtRDAC, w, 0x1000000); }
+void frmMAINQX7310::DecToBin(int32_t& w) { txtDAC->paint(w, 0x20000000); }
+void frmMAINQX7310::DecToBinSYS(int32_t& w) { txtSYS->paint(w, 0x20000000); }
+void frmMAINQX7310::DecToBinPMU(int32_t& w) { txtPMU->paint(w, 0x20000000); }
+void frmMAINQX7310::DecToBinDPS2(int32_t& w) { txtDPS2->paint(w, 0x1000000); }
+void frmMAINQX7310::DecToBinWALM(int32_t& w) { txtWALM->paint(w, 0x1000000); }
+void frmMAINQX7310::DecToBinRSYS(int32_t& w) { txtRSYS->paint(w, 0x1000000); }
+void frmMAINQX7310::DecToBinRPMU(int32_t& w) { txtRPMU->paint(w, 0x1000000); }
+void frmMAINQX7310::DecToBinRDPS2(int32_t& w) { txtRDPS2->paint(w, 0x1000000); }
+void frmMAINQX7310::DecToBinALM(int32_t& w) { txtALM->paint(w, 0x1000000); }
+void frmMAINQX7310::DecToBinRDAC(int32_t& w) { txtRDAC->paint(w, 0x1000000); }
 
 // ---- reference voltage ----
 

@@ -95,7 +95,6 @@ public:
     BoardControlsPanel* boardControls = nullptr;
 
 private:
-    void paintBits(forms::BitDisplay* display, int32_t& word, int64_t bound);
     forms::BitDisplay* addBitDisplay(int tab, const QString& name, const QString& frame);
     Program& program_;
     QWidget* boardArea_;

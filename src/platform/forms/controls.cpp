@@ -292,6 +292,27 @@ void BitDisplay::setBit(int bit, bool one)
     boxes_.at(bit)->setText(one ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void BitDisplay::paint(int32_t& word, int64_t bound)
+{
+    if (word < 0 || word > bound)
+        return;
+    for (int bit = 0; bit < 24; ++bit) {
+        setBit(bit, (word & 1) != 0);
+        word /= 2;
+    }
+}
+
+QStringList BitDisplay::addressLabels()
+{
+    QStringList labels;
+    for (int bit = 0; bit < 24; ++bit)
+        labels << QString();
+    labels[23] = QStringLiteral("R/W");
+    for (int bit = 16; bit <= 22; ++bit)
+        labels[bit] = QStringLiteral("B%1").arg(bit);
+    return labels;
+}
+
 void BitDisplay::setLabel(int bit, const QString& label)
 {
     labels_.at(bit)->setText(label);

@@ -133,6 +133,11 @@ public:
     QString bits() const;
     void setBit(int bit, bool one);
     void setLabel(int bit, const QString& label);
+    // Paints bits 0..23 of a word in 0..bound; any other word leaves the boxes as they are. Like the
+    // routines it stands for, it works on its argument, which ends shifted right by 24.
+    void paint(int32_t& word, int64_t bound);
+    // "R/W" over bit 23 and "B22".."B16" over the address; the rest empty.
+    static QStringList addressLabels();
     // Field captions and emphasis that a register's own panel adds to a display built elsewhere.
     void addGroup(const Group& group);
     void setLabelBold(int bit, bool bold = true);
