@@ -80,12 +80,16 @@ void SweepAtNoDelay(benchmark::State& state)
         w.txtendV->setText(QStringLiteral("5"));
         w.txtstep->setText(QString::number(10000.0 / points, 'g', 9));   // millivolts
         b.link->clearLog();
+        // A long sweep runs as in the program, with no call log; its requests are then counted
+        // from the sweep's shape: a word and eight conversions (start and read) a point.
+        const bool logged = points <= 5000;
+        b.link->setRecording(logged);
         state.ResumeTiming();
         const auto t0 = Clock::now();
         w.cmdPlot->click();
         run += std::chrono::duration<double>(Clock::now() - t0).count();
         state.PauseTiming();
-        requests = b.link->log().size();
+        requests = logged ? b.link->log().size() : static_cast<size_t>(points + 1) * 17;
         bare += bareRequests(requests);
         state.ResumeTiming();
     }
@@ -93,7 +97,7 @@ void SweepAtNoDelay(benchmark::State& state)
     state.counters["requests"] = static_cast<double>(requests);
     state.counters["x_link_calls"] = run / bare;
 }
-BENCHMARK(SweepAtNoDelay)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SweepAtNoDelay)->Arg(2000)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ThermalLogAtNoDelay(benchmark::State& state)
 {
