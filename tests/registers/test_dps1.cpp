@@ -15,19 +15,7 @@ namespace {
 
 
 // One user action on a control of the tab "WRITE DPS1 REG".
-struct PmuStep {
-    const char* control;   // cboCurrent, cboCompare, cboMEASURE (list index) or chkENABLECH, chkMEASOUT, chkCLAMPEN
-    int value;
-    int32_t word;          // PmuWord afterwards
-    bool sent;             // the front panel's twin handler sent it at once
-};
-
-struct PmuCase {
-    const char* name;
-    std::vector<PmuStep> steps;
-};
-
-const PmuCase kPmuCases[] = {
+const FieldCase kFieldCases[] = {
     {"ChannelEnable", {{"chkENABLECH", 0, 0x021950, true}, {"chkENABLECH", 1, 0x029950, true}}},
     {"CurrentRange",
      {{"cboCurrent", 0, 0x028150, true},
@@ -72,47 +60,16 @@ const PmuCase kPmuCases[] = {
       {"chkCLAMPEN", 1, 0x028310, true}}},
 };
 
-void PrintTo(const PmuCase& c, std::ostream* os) { *os << c.name; }
-
-class Dps1Fields : public ProgramFixture, public ::testing::WithParamInterface<PmuCase> {
-protected:
-
-};
+class Dps1Fields : public ProgramFixture, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(Dps1Fields, EachChangeEditsTheImageAndOnlyTwinnedFieldsGoOut)
 {
-    Program& p = program();
-    frmMAINQX7310& w = p.frmMAINQX7310();
-    ASSERT_EQ(p.PmuWord, 0x029950);
-    const QString before = w.txtPMU->bits();
-    for (const PmuStep& s : GetParam().steps) {
-        SCOPED_TRACE(std::string(s.control) + " = " + std::to_string(s.value));
-        clearLog();
-        setByName(&w, QString::fromLatin1(s.control), s.value);
-        EXPECT_EQ(p.PmuWord, s.word);
-        EXPECT_EQ(w.Text1->Text(), hex6(s.word));
-        if (s.sent) {
-            EXPECT_EQ(words(), (std::vector<int32_t>{s.word}));
-            EXPECT_EQ(p.frmMain().txtWrite->Text(), hex6(s.word));
-            EXPECT_EQ(stateByName(&p.frmMain(), QString::fromLatin1(s.control)), s.value);
-        } else {
-            EXPECT_TRUE(words().empty());
-            EXPECT_FALSE(stateByName(&p.frmMain(), QString::fromLatin1(s.control)).has_value());
-        }
-        EXPECT_EQ(w.txtPMU->bits(), before);
-    }
-
-    clearLog();
-    const int32_t image = p.PmuWord;
-    w.dps1->cmdWRITEPMU->click();
-    EXPECT_EQ(words(), (std::vector<int32_t>{image}));
-    EXPECT_EQ(p.PmuWord, image);
-    EXPECT_EQ(w.Text1->Text(), hex6(image));
-    EXPECT_EQ(w.txtPMU->bits(), bitsOf(image));
-    EXPECT_EQ(board()->registerValue(0x02), image & 0xFFFF);
+    frmMAINQX7310& w = program().frmMAINQX7310();
+    ASSERT_EQ(program().PmuWord, 0x029950);
+    checkFieldSteps(GetParam().steps, &Program::PmuWord, w.txtPMU, w.dps1->cmdWRITEPMU, 0x02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Dps1Fields, ::testing::ValuesIn(kPmuCases),
+INSTANTIATE_TEST_SUITE_P(Table, Dps1Fields, ::testing::ValuesIn(kFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class Dps1 : public ProgramFixture {};

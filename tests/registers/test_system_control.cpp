@@ -16,21 +16,7 @@ namespace {
 
 
 // One user action on a register-window control of the system control tab.
-struct SysStep {
-    const char* control;   // tempset, MEASOUTG, IMEASG (list index) or CPEN, chkFINGND, chkPD (check state)
-    int value;
-    int32_t word;          // SysWord afterwards
-    bool sent;             // the front panel's twin handler sent it at once
-};
-
-struct SysCase {
-    const char* name;
-    std::vector<SysStep> steps;
-};
-
-void PrintTo(const SysCase& c, std::ostream* os) { *os << c.name; }
-
-const SysCase kSysCases[] = {
+const FieldCase kFieldCases[] = {
     {"ThermalShutdown",
      {{"tempset", 1, 0x016200, true},
       {"tempset", 2, 0x01A200, true},
@@ -60,46 +46,16 @@ const SysCase kSysCases[] = {
       {"IMEASG", 0, 0x012200, true}}},
 };
 
-class SystemControlFields : public ProgramFixture, public ::testing::WithParamInterface<SysCase> {
-protected:
-
-};
+class SystemControlFields : public ProgramFixture, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(SystemControlFields, EachChangeEditsTheImageAndOnlyTwinnedFieldsGoOut)
 {
-    Program& p = program();
-    frmMAINQX7310& w = p.frmMAINQX7310();
-    ASSERT_EQ(p.SysWord, 0x012200);
-    const QString before = w.txtSYS->bits();
-    for (const SysStep& s : GetParam().steps) {
-        SCOPED_TRACE(std::string(s.control) + " = " + std::to_string(s.value));
-        clearLog();
-        setByName(&w, QString::fromLatin1(s.control), s.value);
-        EXPECT_EQ(p.SysWord, s.word);
-        EXPECT_EQ(w.Text1->Text(), hex6(s.word));
-        if (s.sent) {
-            EXPECT_EQ(words(), (std::vector<int32_t>{s.word}));
-            EXPECT_EQ(p.frmMain().txtWrite->Text(), hex6(s.word));
-            EXPECT_EQ(stateByName(&p.frmMain(), QString::fromLatin1(s.control)), s.value);
-        } else {
-            EXPECT_TRUE(words().empty());
-            EXPECT_FALSE(stateByName(&p.frmMain(), QString::fromLatin1(s.control)).has_value());
-        }
-        // The write display follows the WRITE button only.
-        EXPECT_EQ(w.txtSYS->bits(), before);
-    }
-
-    clearLog();
-    const int32_t image = p.SysWord;
-    w.sys->cmdWRITESYS->click();
-    EXPECT_EQ(words(), (std::vector<int32_t>{image}));
-    EXPECT_EQ(p.SysWord, image);
-    EXPECT_EQ(w.Text1->Text(), hex6(image));
-    EXPECT_EQ(w.txtSYS->bits(), bitsOf(image));
-    EXPECT_EQ(board()->registerValue(0x01), image & 0xFFFF);
+    frmMAINQX7310& w = program().frmMAINQX7310();
+    ASSERT_EQ(program().SysWord, 0x012200);
+    checkFieldSteps(GetParam().steps, &Program::SysWord, w.txtSYS, w.sys->cmdWRITESYS, 0x01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SystemControlFields, ::testing::ValuesIn(kSysCases),
+INSTANTIATE_TEST_SUITE_P(Table, SystemControlFields, ::testing::ValuesIn(kFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class SystemControl : public ProgramFixture {};

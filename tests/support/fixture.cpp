@@ -2,7 +2,9 @@
 
 #include "link/text_routines.h"
 #include "platform/forms/controls.h"
+#include "front_panel/front_panel.h"
 #include "platform/simboard/simboard.h"
+#include "registers/main_window.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -102,6 +104,40 @@ std::optional<int> ProgramFixture::stateByName(QWidget* window, const QString& n
     if (auto* box = window->findChild<forms::Check*>(name))
         return box->Value();
     return std::nullopt;
+}
+
+void ProgramFixture::checkFieldSteps(const std::vector<FieldStep>& steps, int32_t Program::*image,
+                                     forms::BitDisplay* display, QAbstractButton* write, int address)
+{
+    Program& p = program();
+    frmMAINQX7310& w = p.frmMAINQX7310();
+    const QString before = display->bits();
+    for (const FieldStep& s : steps) {
+        SCOPED_TRACE(std::string(s.control) + " = " + std::to_string(s.value));
+        clearLog();
+        setByName(&w, QString::fromLatin1(s.control), s.value);
+        EXPECT_EQ(p.*image, s.word);
+        EXPECT_EQ(w.Text1->Text(), hex6(s.word));
+        if (s.sent) {
+            EXPECT_EQ(words(), (std::vector<int32_t>{s.word}));
+            EXPECT_EQ(p.frmMain().txtWrite->Text(), hex6(s.word));
+            EXPECT_EQ(stateByName(&p.frmMain(), QString::fromLatin1(s.control)), s.value);
+        } else {
+            EXPECT_TRUE(words().empty());
+            EXPECT_FALSE(stateByName(&p.frmMain(), QString::fromLatin1(s.control)).has_value());
+        }
+        // The write display follows the write button only.
+        EXPECT_EQ(display->bits(), before);
+    }
+
+    clearLog();
+    const int32_t sent = p.*image;
+    write->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{sent}));
+    EXPECT_EQ(p.*image, sent);
+    EXPECT_EQ(w.Text1->Text(), hex6(sent));
+    EXPECT_EQ(display->bits(), bitsOf(sent));
+    EXPECT_EQ(board()->registerValue(address), sent & 0xFFFF);
 }
 
 void ProgramFixture::flushDeletes()

@@ -6,12 +6,28 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <vector>
 
-namespace forms { class Entry; class Combo; }
+namespace forms { class Entry; class Combo; class BitDisplay; }
+class QAbstractButton;
 namespace simboard { class SimBoard; }
+
+// One field change made on the register window, and what it must lead to.
+struct FieldStep {
+    const char* control;   // a list (value = index) or a check box (value = state)
+    int value;
+    int32_t word;          // the register image afterwards
+    bool sent;             // the front panel's twin handler sent it at once
+};
+
+struct FieldCase {
+    const char* name;
+    std::vector<FieldStep> steps;
+};
+inline void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 struct ProgramOptions {
     bool board = true;     // false: no board attached
@@ -49,6 +65,11 @@ protected:
     void setByName(QWidget* window, const QString& name, int value);
     // A list's index or a check box's state, or nothing when the window has no such control.
     static std::optional<int> stateByName(QWidget* window, const QString& name);
+    // Makes each step on the register window and checks the image, its SPI word box, what reached
+    // the board and the front panel's twin, and that the write display waits; then the write
+    // button sends the image as it stands and paints it.
+    void checkFieldSteps(const std::vector<FieldStep>& steps, int32_t Program::*image, forms::BitDisplay* display,
+                         QAbstractButton* write, int address);
     // Lets deleted windows go.
     static void flushDeletes();
 
