@@ -183,20 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {0x029FFF, 0x081234, 0x0287FF}, QStringLiteral("081234"), QStringLiteral("029FFF"),
                    QStringLiteral("0287FF"), 0}));
 
-// A clock that moves on at each read and lets a test look at the window while a wait reads it.
-class WatchedClock : public forms::Clock {
-public:
-    float timer() override
-    {
-        if (onRead)
-            onRead();
-        const float now = seconds;
-        seconds += 0.01f;
-        return now;
-    }
-    float seconds = 1000.0f;   // fine enough for 0.01 s steps
-    std::function<void()> onRead;
-};
 
 // What the window shows and has sent while the pause reads the clock.
 struct PauseView {
@@ -228,10 +214,9 @@ TEST_P(Pause, FallsBetweenTheWritesItSeparates)
     program().RangeIndex = 3;
     w().Text1->setText(QStringLiteral("old"));
     s().txtdin->setText(QStringLiteral("1234"));
-    auto clock = std::make_unique<WatchedClock>();
-    WatchedClock* raw = clock.get();
-    program().services().clock = std::move(clock);
-    rec.clock = nullptr;
+    forms::ManualClock* raw = rec.clock;
+    raw->seconds = 1000.0f;   // fine enough for 0.01 s steps
+    raw->step = 0.01f;
     std::vector<PauseView> seen;
     raw->onRead = [&] {
         SettlingPanel& p = s();

@@ -313,29 +313,14 @@ TEST_F(TimeRunTest, SampleTimesAreNominalSingleSumsOfTheDelays)
     EXPECT_GE(rec.clock->seconds - before, 101 * 0.2f);
 }
 
-// A clock that moves on at each read and tells a test when it is read.
-class WatchedClock : public forms::Clock {
-public:
-    float timer() override
-    {
-        if (onRead)
-            onRead();
-        const float now = seconds;
-        seconds += 0.01f;
-        return now;
-    }
-    float seconds = 1000.0f;   // fine enough for 0.01 s steps
-    std::function<void()> onRead;
-};
 
 TEST_F(TimeRunTest, SettleWaitPrecedesEachConversionAndRestWaitFollowsEachPass)
 {
     pick(w().cboDela, 2);     // 200ms
     pick(w().cboMDelay, 3);   // .3 X: settle 0.06 s, rest 0.14 s
-    auto clock = std::make_unique<WatchedClock>();
-    WatchedClock* raw = clock.get();
-    program().services().clock = std::move(clock);
-    rec.clock = nullptr;
+    forms::ManualClock* raw = rec.clock;
+    raw->seconds = 1000.0f;   // fine enough for 0.01 s steps
+    raw->step = 0.01f;
     const int passesBefore = rec.eventPass->passes;
     // Clock reads by phase: (conversions so far, passes so far) -> reads.
     std::map<std::pair<int, int>, int> reads;

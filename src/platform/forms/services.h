@@ -88,9 +88,17 @@ public:
 // A clock that moves only when asked; each read may advance it by `step`.
 class ManualClock : public Clock {
 public:
-    float timer() override { const float now = seconds; seconds += step; return now; }
+    float timer() override
+    {
+        if (onRead)
+            onRead();
+        const float now = seconds;
+        seconds += step;
+        return now;
+    }
     float seconds = 36000.0f;
     float step = 0.0f;
+    std::function<void()> onRead;   // lets a test look at the windows while a wait reads the clock
 };
 
 class RecordingEventPass : public EventPass {
