@@ -165,8 +165,7 @@ TEST_F(Dps1, WriteSendsTheMeasoutSourceTheDiagnosticsLeft)
 // the address and every other field.
 TEST_F(Dps1, EachHandlerClearsExactlyItsMasksBits)
 {
-    struct Case { bool front; const char* control; int from; int value; int32_t preset; int32_t word; };
-    const Case cases[] = {
+    checkMasks({
         {false, "chkENABLECH", -1, 0, 0x02FFFF, 0x023FF0}, {true, "chkENABLECH", -1, 0, 0x02FFFF, 0x023FF0},
         {false, "chkENABLECH", 0, 1, 0x027FFF, 0x02BFF0},  {true, "chkENABLECH", 0, 1, 0x027FFF, 0x02BFF0},
         {false, "cboCompare", -1, 0, 0x02FFFF, 0x02B9F0},  {true, "cboCompare", -1, 0, 0x02FFFF, 0x02B9F0},
@@ -179,24 +178,7 @@ TEST_F(Dps1, EachHandlerClearsExactlyItsMasksBits)
         {false, "chkCLAMPEN", 0, 1, 0x02FFEF, 0x02BFF0},   {true, "chkCLAMPEN", 0, 1, 0x02FFEF, 0x02BFF0},
         {false, "cboCurrent", -1, 0, 0x02FFFF, 0x0287F0},  {false, "cboCurrent", -1, 6, 0x02FFFF, 0x02B7F0},
         {false, "chkMEASOUT", -1, 0, 0x02FFFF, 0x02BEF0},  {false, "chkMEASOUT", 0, 1, 0x02FEFF, 0x02BFF0},
-    };
-    for (const auto& c : cases) {
-        make({});
-        Program& p = program();
-        QWidget* mine = c.front ? static_cast<QWidget*>(&p.frmMain()) : &p.frmMAINQX7310();
-        QWidget* other = c.front ? static_cast<QWidget*>(&p.frmMAINQX7310()) : &p.frmMain();
-        const QString name = QString::fromLatin1(c.control);
-        const std::string what = std::string(c.front ? "front " : "register ") + c.control + " = " + std::to_string(c.value);
-        if (c.from >= 0)
-            setByName(mine, name, c.from);
-        if (auto* list = other->findChild<forms::Combo*>(name))
-            list->Click = nullptr;
-        else if (auto* box = other->findChild<forms::Check*>(name))
-            box->Click = nullptr;
-        p.PmuWord = c.preset;
-        setByName(mine, name, c.value);
-        EXPECT_EQ(p.PmuWord, c.word) << what;
-    }
+    }, &Program::PmuWord);
 }
 
 TEST_F(Dps1, WriteClearsTheUnusedBits)

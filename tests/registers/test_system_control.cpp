@@ -60,22 +60,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemControlFields, ::testing::ValuesIn(kFieldC
 
 class SystemControl : public ProgramFixture {};
 
-// Holds off a control's change handler, so that only the handler of its twin edits the image.
-void holdOff(QWidget* window, const QString& name)
-{
-    if (auto* list = window->findChild<forms::Combo*>(name))
-        list->Click = nullptr;
-    else if (auto* box = window->findChild<forms::Check*>(name))
-        box->Click = nullptr;
-}
 
 // Each handler of either window on its own, from an image whose data bits are all set (or all but
 // the one the change sets): its mask clears exactly its field and the unused bits it names, and
 // keeps the address and every other field.
 TEST_F(SystemControl, EachHandlerClearsExactlyItsMasksBits)
 {
-    struct Case { bool front; const char* control; int from; int value; int32_t preset; int32_t word; };
-    const Case cases[] = {
+    checkMasks({
         {false, "tempset", -1, 0, 0x01FFFF, 0x013E00},   {true, "tempset", -1, 0, 0x01FFFF, 0x013E00},
         {false, "tempset", -1, 1, 0x01FFFF, 0x017FFF},   {true, "tempset", -1, 1, 0x01FFFF, 0x017FFF},
         {false, "tempset", -1, 2, 0x01FFFF, 0x01BFFF},   {true, "tempset", -1, 2, 0x01FFFF, 0x01BFFF},
@@ -88,21 +79,7 @@ TEST_F(SystemControl, EachHandlerClearsExactlyItsMasksBits)
         {false, "chkPD", 0, 1, 0x01FDFF, 0x01FFFF},      {true, "chkPD", 0, 1, 0x01FDFF, 0x01FFFF},
         {false, "CPEN", -1, 1, 0x01FBFF, 0x01FFFF},      {false, "CPEN", 1, 0, 0x01FFFF, 0x01FA00},
         {false, "chkFINGND", -1, 1, 0x01F7FF, 0x01FFFF}, {false, "chkFINGND", 1, 0, 0x01FFFF, 0x01F600},
-    };
-    for (const auto& c : cases) {
-        make({});
-        Program& p = program();
-        QWidget* mine = c.front ? static_cast<QWidget*>(&p.frmMain()) : &p.frmMAINQX7310();
-        QWidget* other = c.front ? static_cast<QWidget*>(&p.frmMAINQX7310()) : &p.frmMain();
-        const QString name = QString::fromLatin1(c.control);
-        const std::string what = std::string(c.front ? "front " : "register ") + c.control + " = " + std::to_string(c.value);
-        if (c.from >= 0)
-            setByName(mine, name, c.from);
-        holdOff(other, name);
-        p.SysWord = c.preset;
-        setByName(mine, name, c.value);
-        EXPECT_EQ(p.SysWord, c.word) << what;
-    }
+    }, &Program::SysWord);
 }
 
 // Every register display stands in its register's frame.

@@ -140,6 +140,29 @@ void ProgramFixture::checkFieldSteps(const std::vector<FieldStep>& steps, int32_
     EXPECT_EQ(board()->registerValue(address), sent & 0xFFFF);
 }
 
+void ProgramFixture::checkMasks(const std::vector<MaskCase>& cases, int32_t Program::*image)
+{
+    for (const auto& c : cases) {
+        make({});
+        Program& p = program();
+        QWidget* mine = c.front ? static_cast<QWidget*>(&p.frmMain()) : &p.frmMAINQX7310();
+        QWidget* other = c.front ? static_cast<QWidget*>(&p.frmMAINQX7310()) : &p.frmMain();
+        const QString name = QString::fromLatin1(c.control);
+        const std::string what =
+            std::string(c.front ? "front " : "register ") + c.control + " = " + std::to_string(c.value);
+        if (c.from >= 0)
+            setByName(mine, name, c.from);
+        // Only this handler edits the image: its twin's is held off.
+        if (auto* list = other->findChild<forms::Combo*>(name))
+            list->Click = nullptr;
+        else if (auto* box = other->findChild<forms::Check*>(name))
+            box->Click = nullptr;
+        p.*image = c.preset;
+        setByName(mine, name, c.value);
+        EXPECT_EQ(p.*image, c.word) << what;
+    }
+}
+
 void ProgramFixture::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -29,6 +29,16 @@ struct FieldCase {
 };
 inline void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
+// One field handler run on its own from a preset image (its twin's handler held off).
+struct MaskCase {
+    bool front;            // the front panel's handler, else the register window's
+    const char* control;
+    int from;              // set first (with both handlers), or -1
+    int value;
+    int32_t preset;        // the image just before the change
+    int32_t word;          // the image after it
+};
+
 struct ProgramOptions {
     bool board = true;     // false: no board attached
     bool start = true;     // run the start-up sequence
@@ -70,6 +80,8 @@ protected:
     // button sends the image as it stands and paints it.
     void checkFieldSteps(const std::vector<FieldStep>& steps, int32_t Program::*image, forms::BitDisplay* display,
                          QAbstractButton* write, int address);
+    // Each case on a fresh program: the handler's mask clears exactly its bits.
+    void checkMasks(const std::vector<MaskCase>& cases, int32_t Program::*image);
     // Lets deleted windows go.
     static void flushDeletes();
 
