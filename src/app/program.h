@@ -3,6 +3,7 @@
 // services. Nothing of it is global, so two programs in one process never see each other.
 #include "link/board_link.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/run_state.h"
 #include "platform/forms/services.h"
 
 #include <QString>
@@ -46,6 +47,10 @@ public:
     boardlink::BoardLink& board() { return board_; }
     const QString& programFolder() const { return programFolder_; }
     void endProcess() { services_.processEnd->end(); }
+    // The sweep, the time run and the thermal log share the board and the one event pass: while
+    // one goes on, the measurement and diagnostics windows start nothing else and send no write
+    // sequence between its requests.
+    forms::RunState& run() { return run_; }
 
     // ---- shared module variables ----
     int32_t SysWord = 0;
@@ -84,5 +89,6 @@ private:
     std::unique_ptr<usblink::UsbLink> library_;
     boardlink::BoardLink board_;
     QString programFolder_;
+    forms::RunState run_;
     forms::Registry registry_;   // last member: windows go before the rest
 };

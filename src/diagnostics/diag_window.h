@@ -71,9 +71,6 @@ public:
     void Label29_Click();
     void Label30_Click();
 
-    // True while a thermal log of this window runs.
-    bool logRunning() const { return logRunning_; }
-
     // ---- controls ----
     forms::TabControl* SSTab2;
     forms::OptionGroup* optDIAGA;
@@ -134,5 +131,4 @@ private:
     void hexKeyPress(forms::Entry* box, int& keyAscii);
 
     Program& program_;
-    bool logRunning_ = false;
 };

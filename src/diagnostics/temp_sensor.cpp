@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -191,6 +192,9 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
 
 void frmDIAG::cmdReadI2C_Click()
 {
+    // It writes both registers and polls the sensor: not between a run's requests.
+    if (program_.run().refuses())
+        return;
     cmdWRITEDIAGREG_Click();
     if (isUnloaded())
         return;
@@ -247,6 +251,9 @@ void frmDIAG::cmdREADTempSensor_Click()
 
 void frmDIAG::cmdwriteTempSensor_Click()
 {
+    // A sensor set-up written during a log would change the log's later readings.
+    if (program_.run().refuses())
+        return;
     uint32_t reg = 0, data = 0;
     if (!sensorValue(txtPTR, reg) || !sensorValue(txtdata, data))
         return;
@@ -266,11 +273,12 @@ void frmDIAG::txtdata_KeyPress(int& keyAscii) { hexKeyPress(txtdata, keyAscii); 
 
 void frmDIAG::cmdPLOTTEMP_Click()
 {
-    // A second start from this window's own event pass would clear the list and arrays under the
-    // running log and mix two logs in one list; the running log carries on instead.
-    if (logRunning_)
+    // A second start from the running log's own event pass would clear the list and arrays under
+    // it and mix two logs in one list, and a log inside a sweep would hold the sweep for its whole
+    // length; the running one carries on instead.
+    if (program_.run().refuses())
         return;
-    logRunning_ = true;
+    std::optional<forms::RunState::Mark> run(std::in_place, program_.run());
     QPointer<frmDIAG> self(this);
     Program& p = program_;
     boardlink::BoardLink& board = p.board();
@@ -317,16 +325,14 @@ void frmDIAG::cmdPLOTTEMP_Click()
         const float t0 = clock.timer();
         events.doEvents();
         // Closed during the pass: the log ends here and touches the window no more.
-        if (!self || self->isUnloaded()) {
-            if (self)
-                self->logRunning_ = false;
+        if (!self || self->isUnloaded())
             return;
-        }
         txtcount->setText(QString::number(i));
         txtExt->setText(diag::FormatTemp(p.RemoteTemp[i]));
         diag::WaitSeconds(clock, t0, p.RestDelay);
     }
-    logRunning_ = false;
+    // The log is complete: what the last pass starts no longer mixes with it.
+    run.reset();
     events.doEvents();
 }
 

@@ -469,6 +469,8 @@ void frmMeasure::Check1_Click()
 
 void frmMeasure::cmdCOPYTOCLIP_Click()
 {
+    // During a sweep: every row measured so far, those still waiting for the list included.
+    flushSweepRows();
     auto& clip = *program_.services().clipboard;
     clip.clear();
     clip.setText(boardlink::ListTextBlock(*List1));
@@ -577,23 +579,12 @@ bool frmMeasure::PassEvents()
 
 // ---------------------------------------------------------------- sweep
 
-namespace {
-
-// Marks a run in progress for as long as it lasts.
-struct RunMark {
-    explicit RunMark(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunMark() { flag_ = false; }
-    bool& flag_;
-};
-
-}  // namespace
-
 void frmMeasure::cmdPlot_Click()
 {
     // A PLOT pressed while a run is going on (from its event pass) is ignored.
-    if (RunInProgress)
+    if (program_.run().refuses())
         return;
-    RunMark mark(RunInProgress);
+    const forms::RunState::Mark run(program_.run());
     const measure::RunSetup setup = PrepareRun([this] {
         List1->Clear();
         Text2->setText(QString());
@@ -692,14 +683,11 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     // Rows reach the list a few times a second rather than one by one: each addition makes the
     // list lay out all its rows again at the next event pass, which a long sweep cannot afford.
     // The WRITE and READ boxes follow at the same pace, for the same reason (a repaint per point).
-    QStringList pending;
+    sweepRows_.clear();
     QString writeText, readText;
     auto lastFlush = std::chrono::steady_clock::now();
     auto flushRows = [&] {
-        if (!pending.isEmpty()) {
-            List1->addItems(pending);
-            pending.clear();
-        }
+        flushSweepRows();
         if (!writeText.isNull())
             Text1->setText(std::exchange(writeText, QString()));
         if (!readText.isNull())
@@ -748,7 +736,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
         else
             measured = current[i] = measuredCurrent(adcV[i], k, il, static_cast<float>(p.MiGain), gain);
         readText = hexText(static_cast<int64_t>(roundEven(a)));
-        pending.append(dataRow(i, sent, codes[i], volts[i], a, adcV[i], measured, sampleTime));
+        sweepRows_.append(dataRow(i, sent, codes[i], volts[i], a, adcV[i], measured, sampleTime));
     };
 
     for (int64_t c = start; c <= end; c += stepC) {
@@ -832,13 +820,21 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     const double last = adcV[n];
     const double slope = (last - first) / (endCode - startCode);
     const bool defined = std::isfinite(slope) && slope != 0.0;
-    pending.append(generalText(first));
+    sweepRows_.append(generalText(first));
     for (int j = 0; j <= n; ++j) {
         lin[j] = defined ? linearityError(adcV[j], codes[j], codes[0], first, slope) : std::nan("");
-        pending.append(generalText(codes[j]) + QLatin1Char('\t') + (defined ? generalText(lin[j]) : QString()));
+        sweepRows_.append(generalText(codes[j]) + QLatin1Char('\t') + (defined ? generalText(lin[j]) : QString()));
     }
     flushRows();
     LinearityError = lin;
+}
+
+void frmMeasure::flushSweepRows()
+{
+    if (!sweepRows_.isEmpty()) {
+        List1->addItems(sweepRows_);
+        sweepRows_.clear();
+    }
 }
 
 void frmMeasure::Strip1_PointSelected(double x)

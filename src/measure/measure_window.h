@@ -38,8 +38,6 @@ public:
     // One pass of pending events; false when the window has been unloaded meanwhile, and the run
     // must stop without touching the window any more.
     bool PassEvents();
-    // Set while a run of this window is in progress; a second start is refused.
-    bool RunInProgress = false;
 
     // ---- handlers ----
     void cmdPlot_Click();
@@ -134,5 +132,8 @@ public:
     std::vector<double> SweepCodes, SweepVolts, AdcVolts, MeasVolts, SweepCurrent, LinearityError;
 
 private:
+    // Sweep rows measured but not yet in List1 (they go in a few times a second).
+    void flushSweepRows();
+    QStringList sweepRows_;
     Program& program_;
 };

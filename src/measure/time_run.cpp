@@ -181,15 +181,10 @@ void TimeRunPanel::cmdPlotit_Click()
 {
     // Runs let events pass once per sample; a second start from there would resize the arrays
     // under the running loop.
-    if (w_.RunInProgress) {
-        ++refusedStarts;
+    Program& p = w_.program();
+    if (p.run().refuses())
         return;
-    }
-    w_.RunInProgress = true;
-    struct Done {
-        frmMeasure& w;
-        ~Done() { w.RunInProgress = false; }
-    } done{w_};
+    const forms::RunState::Mark run(p.run());
 
     const measure::RunSetup setup = w_.PrepareRun([this] {
         List2->Clear();

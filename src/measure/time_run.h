@@ -68,8 +68,6 @@ public:
     // ---- run arrays, indices 0..100 of the last run (AdcVolts and MeasVolts are the window's) ----
     std::vector<double> TimeCurrent, SampleTimes;
     float TimeRsense = 0.0f;
-    // PLOT presses refused because a run of this window was in progress.
-    int refusedStarts = 0;
 
 private:
     // Extremes, list row and chart of the 101 values; false when the window went meanwhile.

@@ -224,7 +224,7 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
     // 1001 waits of more than 0.1 s each.
     EXPECT_GT(rec.clock->seconds - before, 100.0f);
     EXPECT_LT(rec.clock->seconds - before, 130.0f);
-    EXPECT_FALSE(w().logRunning());
+    EXPECT_FALSE(program().run().running());
 }
 
 TEST_F(ThermalLog, TheLogSetsUpTheChartBeforeItsFirstSample)
@@ -508,7 +508,7 @@ TEST_F(ThermalLog, ASecondStartDuringALogIsRefusedAndTheLogCarriesOn)
                                    QStringLiteral("0.4\t30\t27.75")}));
     EXPECT_EQ(w().Strip1->values().size(), 5u);
     EXPECT_EQ(sensorReads().size(), 15u);
-    EXPECT_FALSE(w().logRunning());
+    EXPECT_FALSE(program().run().running());
 }
 
 TEST_F(ThermalLog, TheDelayListDuringALogActsFromTheNextSample)

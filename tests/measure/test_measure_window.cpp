@@ -763,7 +763,7 @@ TEST_F(MeasureWindowTest, PlotDuringARunIsIgnoredAndListsTakeEffectNextRun)
     EXPECT_EQ(finWords, std::vector<int32_t>(std::begin(fin), std::end(fin)));
     EXPECT_EQ(count(0xE8), 4 * 8);   // still the voltage run it started as
     EXPECT_EQ(rows().size(), 2 * 3 + 4);
-    EXPECT_FALSE(w().RunInProgress);
+    EXPECT_FALSE(program().run().running());
     EXPECT_EQ(w().MeasureMode, 1);
 }
 

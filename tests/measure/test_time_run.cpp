@@ -459,7 +459,7 @@ TEST_P(TimeRunRefused, ForceTextWithNoCodeIsRefusedBeforeTheForceDac)
     EXPECT_EQ(boxes()[0].icon, forms::Icon::Exclamation);
     EXPECT_EQ(t().txtForceV->Text(), QString());
     EXPECT_EQ(t().List2->ListCount(), 0);
-    EXPECT_FALSE(w().RunInProgress);
+    EXPECT_FALSE(program().run().running());
 }
 
 const QString kRange = QStringLiteral(
@@ -533,12 +533,12 @@ TEST_F(TimeRunTest, SecondPlotDuringTheRunIsRefusedAndTheRunCompletes)
     };
     plot();
     EXPECT_EQ(presses, 3);
-    EXPECT_EQ(t().refusedStarts, 3);
+    EXPECT_EQ(program().run().refused(), 6);   // both PLOT buttons, each press
     EXPECT_EQ(adcCodes().size(), 101u);
     EXPECT_EQ(t().List2->ListCount(), 105);
     EXPECT_EQ(w().MeasVolts.size(), 101u);
     EXPECT_EQ(w().List1->ListCount(), 0);
-    EXPECT_FALSE(w().RunInProgress);
+    EXPECT_FALSE(program().run().running());
     rec.eventPass->onPass = nullptr;
     plot();   // a later PLOT runs again
     EXPECT_EQ(adcCodes().size(), 101u);
@@ -554,7 +554,7 @@ TEST_F(TimeRunTest, PlotDuringASweepIsRefusedAndTheSweepCompletes)
     clearLog();
     w().cmdPlot->click();   // 11 points
     rec.eventPass->onPass = nullptr;
-    EXPECT_EQ(t().refusedStarts, 1);
+    EXPECT_EQ(program().run().refused(), 1);
     EXPECT_EQ(t().List2->ListCount(), 0);
     EXPECT_EQ(w().MeasVolts.size(), 11u);
     EXPECT_EQ(w().List1->ListCount(), 2 * 10 + 4) << "the sweep ran to its linearity rows";
