@@ -33,6 +33,8 @@ const std::vector<ReadoutCase>& readoutCases()
         {"half a step rounds away from zero", 0, "8000", "FFFF", "8000", "0", "12.813"},
         {"eight-digit x1", 0, "0000C000", "FFFF", "8000", "8000", "06.406"},
         {"lower case", 1, "c000", "ffff", "8000", "8000", "03.203"},
+        {"one code below the offset keeps its sign", 0, "8000", "FFFF", "8000", "8001", "-00.000"},
+        {"one code above the offset", 0, "8001", "FFFF", "8000", "8000", "00.000"},
     };
     return cases;
 }
@@ -88,8 +90,9 @@ TEST(FormatVolts, Table)
     struct Case { float volts; const char* shown; };
     const Case cases[] = {
         {6.40625f, "06.406"}, {-4.8046875f, "-04.805"}, {0.0f, "00.000"}, {25.625f, "25.625"},
-        {12.8125f, "12.813"}, {-6.40625f, "-06.406"}, {-0.0003f, "00.000"}, {123.4567f, "123.457"},
+        {12.8125f, "12.813"}, {-6.40625f, "-06.406"}, {-0.0003f, "-00.000"}, {123.4567f, "123.457"},
         {5.0f, "05.000"}, {-12.5f, "-12.500"}, {0.0005f, "00.001"}, {9.9996f, "10.000"},
+        {-0.0004f, "-00.000"}, {-0.0005f, "-00.001"}, {-0.0f, "00.000"}, {0.0004f, "00.000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatVolts(c.volts), QString::fromLatin1(c.shown)) << c.volts;
