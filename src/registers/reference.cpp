@@ -40,13 +40,14 @@ float forceVolts(const ForceCodes& codes, float vrefVolts)
 
 QString formatVolts(float volts)
 {
-    // "00.000": two integer digits at least, three decimals (halves away from zero), the sign in
-    // front; a value that rounds to zero shows no sign.
+    // "00.000": two integer digits at least, three decimals (halves away from zero), and a minus
+    // sign in front of every negative value, also one whose digits round to zero ("-00.000"), so
+    // the readout never hides which side of zero the output lies.
     const double value = static_cast<double>(volts);
     if (!std::isfinite(value))
         return QString::number(value);
     QString digits = QString::number(std::abs(value), 'f', 3);
     if (digits.indexOf(QLatin1Char('.')) < 2)
         digits.prepend(QLatin1Char('0'));
-    return (value < 0 && digits != QStringLiteral("00.000") ? QStringLiteral("-") : QString()) + digits;
+    return (value < 0 ? QStringLiteral("-") : QString()) + digits;
 }

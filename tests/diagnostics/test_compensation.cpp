@@ -192,6 +192,9 @@ TEST_F(Compensation, Register1EditsShowTheWordAndSendNothing)
         {"CR 4 then RC 2", [this] { pick(w().cboCR, 4); pick(w().cboRC, 2); }, 0x044200, false},
         {"RC 9 then CR 0", [this] { pick(w().cboRC, 9); pick(w().cboCR, 0); }, 0x040900, false},
         {"CR 7, then CR 1 replaces it", [this] { option2(1); pick(w().cboCR, 7); pick(w().cboCR, 1); }, 0x041080, true},
+        // A click on the mode selected since the load runs its handler too.
+        {"SAFE MODE clicked again shows the word", [this] { option2(0); }, 0x040000, false},
+        {"AUTO clicked twice", [this] { option2(1); option2(1); }, 0x040080, true},
     };
     for (const auto& c : cases) {
         make({});
@@ -270,6 +273,9 @@ TEST_F(Compensation, Register2EditsShowTheWordAndDrawTheSwitches)
         {"CF0 then CF3", [this] { option1(0); option1(3); }, 0x050040, "050040",
          {"Cc1off", "cc2off", "cc3off", "SWopen(0)", "SWopen(1)", "SWopen(2)", "SWclosed(3)", "SWopen(4)", "SWopen(5)"}},
         {"NONE from the start", [this] { option1(6); }, 0x050000, "050000", ccOpenCfOpen},
+        {"CF3, MANUAL, CF3 again shows the word with MANUAL",
+         [this] { option1(3); w().chkManualMode->click(); option1(3); }, 0x058040, "058040",
+         {"Cc1off", "cc2off", "cc3off", "SWopen(0)", "SWopen(1)", "SWopen(2)", "SWclosed(3)", "SWopen(4)", "SWopen(5)"}},
         {"Rz 5, Rp 3, gm 2", [this] { pick(w().cboRZ, 5); pick(w().cboRp, 3); pick(w().cboGM, 2); }, 0x055700,
          "055700", startLines()},
     };

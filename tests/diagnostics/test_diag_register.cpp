@@ -108,7 +108,9 @@ const OptionCase kOptionCases[] = {
     {"DiagAOsdDac", 0x070800, "optDIAGA", 10, {0x07F800}, 0x07F800},
     {"DiagBVMidCode", 0x070800, "optDIAGB", 5, {0x07A800}, 0x07A800},
     {"DiagBDgsDac", 0x070800, "optDIAGB", 10, {0x07F800}, 0x07F800},
-    {"DiagBDisabledAlreadySelectedSendsNothing", 0x070800, "optDIAGB", 11, {}, 0x070800},
+    // A click on the option selected since the load still sets its field and sends.
+    {"DiagBDisabledAlreadySelectedSendsAgain", 0x078800, "optDIAGB", 11, {0x070800}, 0x070800},
+    {"DiagADisabledAlreadySelectedSendsAgain", 0x07F800, "optDIAGA", 11, {0x070800}, 0x070800},
     {"DiagClearsTheUnusedBits", 0x07081F, "optDIAGA", 3, {0x078800}, 0x078800},
     {"DiagKeepsTheOtherFields", 0x070FE0, "optDIAGB", 1, {0x076FE0}, 0x076FE0},
     {"TsenseDisabled", 0x070800, "optTSENSE", 0, {0x070000}, 0x070000},
@@ -117,7 +119,7 @@ const OptionCase kOptionCases[] = {
     {"TsenseLastPnp", 0x070800, "optTSENSE", 16, {0x070B80}, 0x070B80},
     {"TsenseFirstNpn", 0x070800, "optTSENSE", 17, {0x070C00}, 0x070C00},
     {"TsenseClearsBits3To0KeepsTest", 0x07F87F, "optTSENSE", 24, {0x07FFF0}, 0x07FFF0},
-    {"TsenseStartPointAlreadySelected", 0x070800, "optTSENSE", 9, {}, 0x070800},
+    {"TsenseStartPointAlreadySelectedSendsAgain", 0x070000, "optTSENSE", 9, {0x070800}, 0x070800},
     {"TestExtforce1C", 0x070800, "optTESTFORCE", 1, {0x070820}, 0x070820},
     {"TestExtforce1B", 0x070800, "optTESTFORCE", 2, {0x070840}, 0x070840},
     {"TestExtforce1A", 0x070800, "optTESTFORCE", 3, {0x070860}, 0x070860},
@@ -125,6 +127,7 @@ const OptionCase kOptionCases[] = {
     {"TestExtforce2A", 0x070800, "optTESTFORCE", 6, {0x070840}, 0x070840},
     {"TestExtforce2B", 0x070800, "optTESTFORCE", 7, {0x070860}, 0x070860},
     {"TestClearsBits6To0KeepsTheRest", 0x07F87F, "optTESTFORCE", 3, {0x07F860}, 0x07F860},
+    {"TestAllStagesAlreadySelectedSendsAgain", 0x070860, "optTESTFORCE", 0, {0x070800}, 0x070800},
 };
 
 class DiagOptions : public DiagRegister, public ::testing::WithParamInterface<OptionCase> {};
@@ -160,7 +163,7 @@ struct SequenceCase {
 const SequenceCase kSequences[] = {
     {"DiagBDisabledAfterDiagA",
      {{"optDIAGA", 3}, {"optDIAGB", 11}},
-     {0x078800},   // DIAG B "DISABLED" is selected already: nothing
+     {0x078800, 0x070800},   // DIAG B "DISABLED", selected since the load, clears the field
      {{"optDIAGA", 3}, {"optDIAGB", 11}}},
     {"DiagBNodeThenDisabledClearsTheFieldButFrameAKeepsItsChoice",
      {{"optDIAGA", 3}, {"optDIAGB", 2}, {"optDIAGB", 11}},
@@ -239,6 +242,22 @@ TEST_P(DiagMeasout, SetsTheMeasoutFieldAndSendsBothWordsButTheListsKeepTheirItem
 
 INSTANTIATE_TEST_SUITE_P(Table, DiagMeasout, ::testing::ValuesIn(kMeasoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The MEASOUT list of the front panel changed the field since: a click on the path option still
+// shown selected routes DIAG A again.
+TEST_F(DiagRegister, MeasoutPathClickedAgainRoutesItsPathAgain)
+{
+    clickOption("optMEASAB", 0);
+    ASSERT_EQ(program().PmuWord, 0x0299D0);
+    pick(program().frmMain().sysTwins->cboMEASURE, 1);
+    ASSERT_EQ(program().PmuWord, 0x029930);
+    clearLog();
+    clickOption("optMEASAB", 0);
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x070800, 0x0299D0}));
+    EXPECT_EQ(program().PmuWord, 0x0299D0);
+    EXPECT_EQ(diag().optMEASAB->selected(), 0);
+    EXPECT_EQ(board()->registerValue(0x02), 0x99D0);
+}
 
 // ---- buttons ----
 

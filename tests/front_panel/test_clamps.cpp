@@ -286,6 +286,31 @@ TEST_F(Clamps, RangeChoiceWritesTheFieldAndSetsIndexUnitAndTwin)
     }
 }
 
+// The front panel's own mask, with the register window's twin handler held off (as when that
+// list already shows the range): the range field is replaced, bit 14 and bits 3..0 cleared, and
+// every other bit of DPS register 1 survives.
+TEST_F(Clamps, RangeListMaskOfItsOwnReplacesOnlyTheRange)
+{
+    struct Case { int32_t preset; int index; int32_t word; };
+    const Case cases[] = {
+        {0x02FFFF, 0, 0x0287F0}, {0x02FFFF, 3, 0x029FF0}, {0x02FFFF, 4, 0x02A7F0}, {0x02FFFF, 6, 0x02B7F0},
+        {0x023800, 1, 0x020800}, {0x0287F0, 5, 0x02AFF0}, {0x029950, 4, 0x02A150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        make({});
+        program().frmMAINQX7310().dps1->cboCurrent->Click = nullptr;
+        if (w().cboCurrent->ListIndex() == c.index)
+            pick(w().cboCurrent, (c.index + 1) % 7);
+        program().PmuWord = c.preset;
+        clearLog();
+        pick(w().cboCurrent, c.index);
+        EXPECT_EQ(program().PmuWord, c.word);
+        EXPECT_EQ(words(), (std::vector<int32_t>{c.word}));
+        EXPECT_EQ(w().txtWrite->Text(), hex6(c.word));
+    }
+}
+
 TEST_F(Clamps, TwentyFiveMilliampsFromTheStartWord)
 {
     ASSERT_EQ(program().PmuWord, 0x029950);

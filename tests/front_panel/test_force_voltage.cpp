@@ -25,8 +25,9 @@ TEST(ForceSpan, FullAndZeroScaleForTheCalibration)
         {0x8000, 0x7FFF, 0x8000, 5.0f, "00.000", nullptr},
         {0x4000, 0xFFFF, 0x8000, 5.0f, "19.218", "-06.406"},
         {0x0000, 0xFFFF, 0x8000, 5.0f, "25.625", "00.000"},
-        // c below 0x8000 limits Z/S to the code 0, above limits F/S to the code 65536
-        {0x8000, 0xFFFF, 0x0000, 5.0f, "00.000", "-12.813"},
+        // c below 0x8000 limits Z/S to the code 0, above limits F/S to the code 65536; an F/S one
+        // code below 0 V keeps its sign
+        {0x8000, 0xFFFF, 0x0000, 5.0f, "-00.000", "-12.813"},
         {0x8000, 0xFFFF, 0x9000, 5.0f, "12.813", "-11.211"},
     };
     for (const auto& c : cases) {
@@ -55,6 +56,7 @@ TEST(ForceCode, IdealInverseAndCalibratedReadout)
         {205.0 / 1048576, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x8000, "00.000"},
         {615.0 / 1048576, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x8002, "00.001"},
         {-205.0 / 1048576, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x8000, "00.000"},
+        {-0.0003, 0x8000, 0xFFFF, 0x8000, 5.0f, 0x7FFF, "-00.000"},
         // a limited F/S gives the 16-bit field's end, never 65536
         {12.8125, 0x8000, 0xFFFF, 0x9000, 5.0f, 0xFFFF, "12.813"},
     };
@@ -120,6 +122,7 @@ TEST_F(ForceVoltage, EntriesWriteTheIdealCodeAndShowTheCalibratedOutput)
         {"exponent form", "FFFF", 0, "1e0", 0x89FE, "01.000", "12.812"},
         {"half a code rounds to even", "FFFF", 0, "0.00019550323486328125", 0x8000, "00.000", "12.812"},
         {"one and a half codes round to even", "FFFF", 0, "0.00058650970458984375", 0x8002, "00.001", "12.812"},
+        {"one code below zero keeps its sign", "FFFF", 0, "-0.0003", 0x7FFF, "-00.000", "12.812"},
     };
     for (const auto& c : cases) {
         destroy();

@@ -216,6 +216,31 @@ TEST_F(FrontDps2Comp, CompensationControlsSendAtOnce)
     EXPECT_EQ(words(), (std::vector<int32_t>{0x04F500}));
 }
 
+// A click on the mode already selected sends it again: after the compensation window's load has
+// put the shared image back to its start without sending, that is how the user restores the mode.
+TEST_F(FrontDps2Comp, AClickOnTheSelectedModeSendsItAgain)
+{
+    Dps2CompTwins& c = t();
+    clearLog();
+    c.Option2->at(0)->click();   // "SAFE MODE", selected from the start
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x040000}));
+    EXPECT_EQ(front().txtWrite->Text(), QStringLiteral("040000"));
+    EXPECT_FALSE(c.cboCR->isEnabled());
+
+    c.Option2->at(1)->click();
+    pick(c.cboCR, 2);
+    program().frmCompensation();
+    ASSERT_EQ(program().Comp1Word, 0x040000);
+    clearLog();
+    c.Option2->at(1)->click();
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x040080}));
+    EXPECT_EQ(board()->registerValue(0x04), 0x0080);
+    EXPECT_EQ(front().txtWrite->Text(), QStringLiteral("040080"));
+    EXPECT_EQ(c.Option2->selected(), 1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{c.cboRC, c.cboCR, c.lblMilli, c.lblOhm, c.lblMicroFarad})
+        EXPECT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
+}
+
 TEST_F(FrontDps2Comp, EsrAloneFromTheStartWord)
 {
     clearLog();

@@ -103,19 +103,42 @@ TEST_F(BoardLinkTest, AFailingStepShowsItsMessageAndTheNextStepRuns)
 
 TEST_F(BoardLinkTest, KnowsExactlyTheSixteenBoardErrors)
 {
-    const int16_t known[] = {1001, 1002, 1003, 1004, 1005, 2001, 3001, 3002,
-                             3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010};
-    for (int16_t s : known) {
-        auto m = boardlink::boardErrorMessage(s);
-        ASSERT_TRUE(m) << s;
-        EXPECT_TRUE(m->startsWith(QString::number(s) + QStringLiteral(" - "))) << s;
-    }
-    for (int16_t s : {int16_t(0), int16_t(1), int16_t(1000), int16_t(1006), int16_t(2002), int16_t(3011), int16_t(-1)})
-        EXPECT_FALSE(boardlink::boardErrorMessage(s)) << s;
-
+    struct Case { int16_t status; const char* message; };
+    const Case known[] = {
+        {1001, "1001 - NO DEVICES FOUND"},
+        {1002, "1002 - CONNECTION ERROR"},
+        {1003, "1003 - GET_STRING_DESC_FAILED"},
+        {1004, "1004 - INVALID PATH"},
+        {1005, "1005 - PATH NOT MATCHING"},
+        {2001, "2001 - NO MATCHING DEVICE"},
+        {3001, "3001 - NO DEVICE CONNECTED TO DRIVER"},
+        {3002, "3002 - FIRMWARE FILE NOT FOUND"},
+        {3003, "3003 - FIRMWARE FILE CORRUPTED"},
+        {3004, "3004 - FIRMWARE DL FAILED"},
+        {3005, "3005 - XFER INCOMPLETE"},
+        {3006, "3006 - UNEXPECTED ENDPOINT ERROR"},
+        {3007, "3007 - RESET FAILED"},
+        {3008, "3008 - INVALID EP ADDRESS"},
+        {3009, "3009 - BULK TRANSFER"},
+        {3010, "3010 - NO FIRMWARE PRESENT"},
+    };
     attach(true);
-    link->ShowUSBError(0);
-    link->ShowUSBError(4242);
+    for (const Case& c : known) {
+        EXPECT_EQ(boardlink::boardErrorMessage(c.status), QString::fromLatin1(c.message)) << c.status;
+        // The box the user sees: that text alone, no icon, the program's own title.
+        boxes.shown.clear();
+        link->ShowUSBError(c.status);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.status;
+        EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("QX7310")) << c.status;
+        EXPECT_EQ(boxes.shown[0].icon, forms::Icon::None) << c.status;
+    }
+    boxes.shown.clear();
+    for (int16_t s : {int16_t(0), int16_t(1), int16_t(1000), int16_t(1006), int16_t(2002), int16_t(3011), int16_t(-1),
+                      int16_t(4242)}) {
+        EXPECT_FALSE(boardlink::boardErrorMessage(s)) << s;
+        link->ShowUSBError(s);
+    }
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -250,6 +250,23 @@ TEST_F(MeasureWindowTest, ReferenceOptionsAndOtherEntry)
     EXPECT_TRUE(program().frmMAINQX7310().optRef->Value(0));
 }
 
+// A new "Other" entry counts only when "Other" is clicked: also when it is selected already.
+TEST_F(MeasureWindowTest, AClickOnTheSelectedOtherTakesTheNewEntry)
+{
+    w().optRef->at(2)->click();
+    ASSERT_EQ(program().VrefVolts, 2.0f);
+    enter(w().txtVREF, "3");
+    ASSERT_TRUE(boxes().empty());
+    EXPECT_EQ(program().VrefVolts, 2.0f);
+    clearLog();
+    w().optRef->at(2)->click();
+    EXPECT_EQ(program().VrefVolts, 3.0f);
+    EXPECT_TRUE(w().optRef->Value(2));
+    EXPECT_TRUE(program().frmMain().optRef->Value(2));
+    EXPECT_TRUE(program().frmMAINQX7310().optRef->Value(2));
+    EXPECT_TRUE(calls().empty());
+}
+
 TEST_F(MeasureWindowTest, SweepReadsTheReferenceFromItsOwnOptions)
 {
     // The reference buttons of this window decide, whatever VrefVolts held before PLOT.

@@ -107,11 +107,61 @@ TEST(OptionGroup, SelectingTheSelectedOptionRaisesNothing)
     group.Click = [&](int i) { seen.push_back(i); };
     group.select(0);
     group.select(2);
+    group.select(2);
     group.at(1)->click();
-    group.at(1)->click();   // a click on the selected option keeps it
+    group.select(1);
     EXPECT_EQ(seen, (std::vector<int>{2, 1}));
     EXPECT_EQ(group.selected(), 1);
     EXPECT_FALSE(group.Value(2));
+}
+
+TEST(OptionGroup, AUserClickOnTheSelectedOptionRaisesClickAndKeepsIt)
+{
+    QWidget parent;
+    QObject owner;
+    forms::OptionGroup group(&owner, QStringLiteral("optDIAGB"));
+    group.add(&parent, QString());
+    group.add(&parent, QString(), true);
+    std::vector<int> seen;
+    group.Click = [&](int i) {
+        seen.push_back(i);
+        EXPECT_EQ(group.selected(), i);   // the handler sees its option selected
+    };
+    QRadioButton* disabled = group.at(1);
+    disabled->setText(QStringLiteral("DISABLED"));
+    disabled->adjustSize();
+    QTest::mouseClick(disabled, Qt::LeftButton, {}, QPoint(8, disabled->height() / 2));   // by the mouse
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    QTest::keyClick(disabled, Qt::Key_Space);   // by the keyboard
+    EXPECT_EQ(seen, (std::vector<int>{1, 1}));
+    disabled->click();
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(group.selected(), 1);
+    EXPECT_FALSE(group.Value(0));
+    group.select(1);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(OptionGroup, AHandlerMayChooseAnotherOptionOnAReClick)
+{
+    QWidget parent;
+    QObject owner;
+    forms::OptionGroup group(&owner, QStringLiteral("optComp0"));
+    for (int i = 0; i < 4; ++i)
+        group.add(&parent, QString::number(i), i == 0);
+    std::vector<int> seen;
+    // Falls back to option 3 like a channel choice the board cannot take.
+    group.Click = [&](int i) {
+        seen.push_back(i);
+        group.select(3);
+    };
+    group.at(0)->click();
+    EXPECT_EQ(seen, (std::vector<int>{0, 3}));
+    EXPECT_EQ(group.selected(), 3);
+    EXPECT_FALSE(group.Value(0));
+    group.at(3)->click();
+    EXPECT_EQ(seen, (std::vector<int>{0, 3, 3}));
+    EXPECT_EQ(group.selected(), 3);
 }
 
 TEST(Entry, KeyPressSeesEnterAsThirteenAndCanSwallowKeys)

@@ -107,9 +107,12 @@ TEST_F(BoardControls, ChannelOptionsFollowTheMeasoutGain)
         {0x012200, 2, {{0xE4, 2, 0}}, 2, 2},     // gain 0.2: any channel
         {0x012200, 3, {{0xE4, 3, 0}}, 3, 3},
         {0x012200, 1, {{0xE4, 1, 0}}, 1, 1},
+        // "MEASOUT", selected since the load while start-up set channel 1: a click takes channel 0
+        {0x012200, 0, {{0xE4, 0, 0}}, 0, 0},
         {0x010200, 2, {}, 3, 1},                 // gain 1: back to option 3, nothing sent
         {0x010200, 1, {}, 3, 1},
         {0x010200, 3, {}, 3, 1},
+        {0x010200, 0, {}, 3, 1},                 // the selected "MEASOUT" clicked at gain 1
     };
     for (const auto& c : cases) {
         make({});

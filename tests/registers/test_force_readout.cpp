@@ -7,6 +7,7 @@
 #include "support/fixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -33,6 +34,8 @@ const std::vector<ReadoutCase>& readoutCases()
         {"half a step rounds away from zero", 0, "8000", "FFFF", "8000", "0", "12.813"},
         {"eight-digit x1", 0, "0000C000", "FFFF", "8000", "8000", "06.406"},
         {"lower case", 1, "c000", "ffff", "8000", "8000", "03.203"},
+        {"one code below the offset keeps its sign", 0, "8000", "FFFF", "8000", "8001", "-00.000"},
+        {"one code above the offset", 0, "8001", "FFFF", "8000", "8000", "00.000"},
     };
     return cases;
 }
@@ -88,8 +91,9 @@ TEST(FormatVolts, Table)
     struct Case { float volts; const char* shown; };
     const Case cases[] = {
         {6.40625f, "06.406"}, {-4.8046875f, "-04.805"}, {0.0f, "00.000"}, {25.625f, "25.625"},
-        {12.8125f, "12.813"}, {-6.40625f, "-06.406"}, {-0.0003f, "00.000"}, {123.4567f, "123.457"},
+        {12.8125f, "12.813"}, {-6.40625f, "-06.406"}, {-0.0003f, "-00.000"}, {123.4567f, "123.457"},
         {5.0f, "05.000"}, {-12.5f, "-12.500"}, {0.0005f, "00.001"}, {9.9996f, "10.000"},
+        {-0.0004f, "-00.000"}, {-0.0005f, "-00.001"}, {-0.0f, "00.000"}, {0.0004f, "00.000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatVolts(c.volts), QString::fromLatin1(c.shown)) << c.volts;
@@ -151,6 +155,97 @@ TEST_F(ForceReadoutTest, FrontPanelChoiceRefreshesThisReadout)
     program().frmMeasure().optRef->at(0)->click();
     EXPECT_TRUE(w().optRef->Value(0));
     EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("12.812"));
+}
+
+// Counts the runs of each window's reference handler; the handlers still do their work.
+struct ReferenceRuns {
+    int reg = 0, front = 0, measure = 0;
+    void watch(Program& p)
+    {
+        count(p.frmMAINQX7310().optRef, reg);
+        count(p.frmMain().optRef, front);
+        count(p.frmMeasure().optRef, measure);
+    }
+    static void count(forms::OptionGroup* group, int& runs)
+    {
+        group->Click = [handler = group->Click, &runs](int index) {
+            ++runs;
+            handler(index);
+        };
+    }
+};
+
+enum class RefWindow { Register, Front, Measure };
+
+TEST_F(ForceReadoutTest, EveryClickRunsEachReferenceHandlerAtMostOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;   // the user's earlier steps
+        RefWindow window;
+        int index;
+        int reg, front, measure;        // handler runs of the click
+        float vref;
+        const char* readout;            // "FV" afterwards, FIN x1 = FFFF
+    };
+    auto option = [this](RefWindow window, int index) {
+        Program& p = program();
+        forms::OptionGroup* group = window == RefWindow::Register ? p.frmMAINQX7310().optRef
+                                    : window == RefWindow::Front  ? p.frmMain().optRef
+                                                                  : p.frmMeasure().optRef;
+        return group->at(index);
+    };
+    auto boxesOther = [this, option] {
+        option(RefWindow::Register, 2)->click();   // all three boxes hold their start text "2"
+        w().txtVREF->setText("3");
+        program().frmMain().txtVREF->setText("4");
+        program().frmMeasure().txtVREF->setText("4.5");
+    };
+    auto reloadFrontPanel = [this, option] {
+        option(RefWindow::Register, 1)->click();
+        program().frmMain().close();
+        flushDeletes();
+        program().frmMain();   // loads again on "5V" while the other two show "2.5V"
+    };
+    const std::vector<Case> cases = {
+        // A change: the clicked window's handler and, through the mirror, each twin's once.
+        {"register 2.5V", {}, RefWindow::Register, 1, 1, 1, 1, 2.5f, "06.406"},
+        {"front panel 2.5V", {}, RefWindow::Front, 1, 1, 1, 1, 2.5f, "06.406"},
+        {"measurement 2.5V", {}, RefWindow::Measure, 1, 1, 1, 1, 2.5f, "06.406"},
+        // A click on the option already selected everywhere: its own handler alone.
+        {"register 5V again", {}, RefWindow::Register, 0, 1, 0, 0, 5.0f, "12.812"},
+        {"front panel 5V again", {}, RefWindow::Front, 0, 0, 1, 0, 5.0f, "kept"},
+        {"measurement 5V again", {}, RefWindow::Measure, 0, 0, 0, 1, 5.0f, "kept"},
+        // "Other" again takes the clicked window's own box: 3 V, K = 15.375.
+        {"register Other again", boxesOther, RefWindow::Register, 2, 1, 0, 0, 3.0f, "07.687"},
+        {"front panel Other again", boxesOther, RefWindow::Front, 2, 0, 1, 0, 4.0f, "kept"},
+        {"measurement Other again", boxesOther, RefWindow::Measure, 2, 0, 0, 1, 4.5f, "kept"},
+        // Again with one twin out of step: that twin's handler once, the one in step not at all.
+        {"register 2.5V again, front panel reloaded", reloadFrontPanel, RefWindow::Register, 1, 1, 1, 0, 2.5f,
+         "06.406"},
+        {"front panel 5V again, after its reload", reloadFrontPanel, RefWindow::Front, 0, 1, 1, 1, 5.0f, "12.812"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make({});
+        if (c.before)
+            c.before();
+        dac().txtFINx1->setText("FFFF");
+        dac().txtOutputV->setText("kept");
+        ReferenceRuns runs;
+        runs.watch(program());
+        clearLog();
+        option(c.window, c.index)->click();
+        EXPECT_EQ(runs.reg, c.reg);
+        EXPECT_EQ(runs.front, c.front);
+        EXPECT_EQ(runs.measure, c.measure);
+        EXPECT_EQ(program().VrefVolts, c.vref);
+        EXPECT_EQ(dac().txtOutputV->Text(), QString::fromLatin1(c.readout));
+        for (RefWindow window : {RefWindow::Register, RefWindow::Front, RefWindow::Measure})
+            EXPECT_TRUE(option(window, c.index)->isChecked()) << static_cast<int>(window);
+        EXPECT_TRUE(words().empty());
+        EXPECT_TRUE(boxes().empty());
+    }
 }
 
 TEST_F(ForceReadoutTest, OtherReadoutUsesAnyNumberEvenZero)

@@ -135,12 +135,18 @@ QRadioButton* OptionGroup::add(QWidget* parent, const QString& caption, bool val
         if (Click)
             Click(index);
     });
-    // A click on a selected option keeps it selected, unless a handler has chosen another.
-    connect(button, &QRadioButton::clicked, this, [this, button](bool on) {
-        if (!on && selected() < 0) {
+    // A user's click on the selected option keeps it selected and raises Click again: a handler
+    // whose field another control has changed since (two option frames of one field, a word
+    // edited elsewhere) must be able to set it once more. Code's select() raises nothing here.
+    connect(button, &QRadioButton::clicked, this, [this, button, index](bool on) {
+        if (on || selected() >= 0)
+            return;
+        {
             const QSignalBlocker block(button);
             button->setChecked(true);
         }
+        if (Click)
+            Click(index);
     });
     return button;
 }

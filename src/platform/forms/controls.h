@@ -52,7 +52,8 @@ public:
     std::function<void()> Click;
 };
 
-// Option buttons that form one array, addressed by index.
+// Option buttons that form one array, addressed by index. Click runs when an option becomes
+// selected, and on every user's click of an option, also of the one already selected.
 class OptionGroup : public QObject {
     Q_OBJECT
 public:
