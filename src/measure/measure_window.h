@@ -40,6 +40,9 @@ public:
     bool PassEvents();
     // Set while a run of this window is in progress; a second start is refused.
     bool RunInProgress = false;
+    // A run has left point handles on the sweep chart / the time chart ("No Handles" hides them).
+    bool sweepChartHandles = false;
+    bool timeChartHandles = false;
 
     // ---- handlers ----
     void cmdPlot_Click();

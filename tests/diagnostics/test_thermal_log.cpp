@@ -213,7 +213,9 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
     EXPECT_EQ(w().txtcount->Text(), QStringLiteral("1000"));
     EXPECT_EQ(w().txtExt->Text(), QStringLiteral("27.75"));
     EXPECT_EQ(w().txtLocal->Text(), QStringLiteral("30"));
-    EXPECT_EQ(w().Strip1->values(), std::vector<double>(1001, 27.75));
+    // The chart scrolls through its 1000 points: the first sample has gone out of view.
+    EXPECT_EQ(w().Strip1->values(), std::vector<double>(1000, 27.75));
+    EXPECT_EQ(w().Strip1->firstPoint(), 2);
     EXPECT_EQ(program().ThermalSamples, 1001);
     EXPECT_EQ(rec.eventPass->passes - passes, 1002);   // one per sample and one at the end
     std::vector<int> expected;
@@ -229,18 +231,23 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
 
 TEST_F(ThermalLog, TheLogSetsUpTheChartBeforeItsFirstSample)
 {
-    w().Strip1->forgetSettings();
+    // A first log leaves its samples on the chart; the next one starts from an empty chart.
+    board()->setDieTemperature(40.0);
+    stopAfter(3);
+    w().cmdPLOTTEMP->click();
+    ASSERT_EQ(w().Strip1->values(), std::vector<double>(3, 40.0));
+    w().Check1->click();
+    board()->setDieTemperature(27.75);
     stopAfter(2);
     w().cmdPLOTTEMP->click();
-    using S = std::pair<int, double>;
-    namespace m = chart::member;
-    const std::vector<S> expected = {
-        {120, 0},          {120, 0},          {m::TraceColour, 0xFF0000}, {m::PointCount, 1000},
-        {m::XMin, 0},      {m::XMax, 1000},   {m::Further, 0},            {m::PointCount, 1000},
-        {m::YMax, 140},    {m::YMin, 25},     {m::SecondYMax, 140},       {m::SecondYMin, 25},
-        {119, 27.75},      {119, 27.75}};
-    EXPECT_EQ(w().Strip1->settings(), expected);
+    EXPECT_EQ(w().Strip1->values(), (std::vector<double>{27.75, 27.75}));
+    EXPECT_EQ(w().Strip1->firstPoint(), 1);
     EXPECT_EQ(w().Strip1->traceColour(), QColor(0, 0, 255));
+    EXPECT_EQ(w().Strip1->pointCount(), 1000);
+    EXPECT_EQ(w().Strip1->xMin(), 0);
+    EXPECT_EQ(w().Strip1->xMax(), 1000);
+    EXPECT_EQ(w().Strip1->yMin(), 25);
+    EXPECT_EQ(w().Strip1->yMax(), 140);
 }
 
 struct DieCase {
@@ -633,11 +640,11 @@ TEST_F(ThermalLog, PointReadoutShowsTheChosenSample)
 
 TEST_F(ThermalLog, NoHandlesSwitchesThePointMarkers)
 {
-    const std::pair<int, double> steps[] = {{0, 3}, {1, 0}, {0, 3}};
+    const std::pair<int, bool> steps[] = {{0, true}, {1, false}, {0, true}};
     for (const auto& [checked, markers] : steps) {
         w().Check2->click();
         EXPECT_EQ(w().Check2->Value(), checked);
-        EXPECT_EQ(w().Strip1->memberValue(chart::member::Markers), markers);
+        EXPECT_EQ(w().Strip1->markers(), markers);
     }
 }
 
