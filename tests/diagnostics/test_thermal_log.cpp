@@ -6,10 +6,12 @@
 #include "platform/forms/controls.h"
 #include "platform/simboard/simboard.h"
 #include "platform/usblink/usblink.h"
+#include "support/chart_pixels.h"
 #include "support/fixture.h"
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QtCharts/QChart>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <deque>
@@ -645,6 +647,40 @@ TEST_F(ThermalLog, NoHandlesSwitchesThePointMarkers)
         w().Check2->click();
         EXPECT_EQ(w().Check2->Value(), checked);
         EXPECT_EQ(w().Strip1->markers(), markers);
+    }
+}
+
+TEST_F(ThermalLog, AFullLogWithHandlesShowsItsLineAndTakesPressesAtItsEdges)
+{
+    w().Check2->click();   // "No Handles" cleared: markers on
+    ASSERT_TRUE(w().Strip1->markers());
+    int pass = 0;
+    rec.eventPass->onPass = [&] { board()->setDieTemperature(60.0 + 30.0 * std::sin(++pass / 100.0)); };
+    w().cmdPLOTTEMP->click();
+    rec.eventPass->onPass = {};
+    ASSERT_EQ(program().ThermalSamples, 1001);
+    w().showModeless();
+    const int withHandles = tracePixels(*w().Strip1);
+    w().Check2->click();
+    ASSERT_FALSE(w().Strip1->markers());
+    const int without = tracePixels(*w().Strip1);
+    EXPECT_GT(without, 600);
+    EXPECT_GE(withHandles, without);
+
+    // The chart holds samples 2..1001: its right edge is the last sample, its left the second.
+    const QRect plot = w().Strip1->chart()->plotArea().toRect();
+    struct Press { const char* where; QPoint at; int sample; };
+    const Press presses[] = {
+        {"just past the right edge", {plot.right() + 2, plot.center().y()}, 1000},
+        {"just before the left edge", {plot.left() - 2, plot.center().y()}, 1},
+        {"far right", {w().Strip1->width() - 1, plot.center().y()}, -1},
+        {"on the Y labels", {plot.left() - 30, plot.center().y()}, -1},
+    };
+    for (const Press& p : presses) {
+        w().txtX->setText(QStringLiteral("old"));
+        QTest::mouseClick(w().Strip1->viewport(), Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(w().txtX->Text(), p.sample < 0 ? QStringLiteral("old") : diag::FormatTime(program().TimeAxis[p.sample]))
+            << p.where;
     }
 }
 

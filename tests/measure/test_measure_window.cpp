@@ -9,9 +9,11 @@
 #include "platform/chart/strip_chart.h"
 #include "platform/simboard/simboard.h"
 #include "registers/main_window.h"
+#include "support/chart_pixels.h"
 #include "support/fixture.h"
 
 #include <QAbstractButton>
+#include <QtCharts/QChart>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -726,6 +728,42 @@ TEST_F(MeasureWindowTest, PointReadout)
     f.Strip1->PointSelected(2);
     EXPECT_EQ(f.Text2->Text(), QStringLiteral("0.000000000"));
     EXPECT_EQ(f.Text3->Text(), QStringLiteral("68"));
+}
+
+TEST_F(MeasureWindowTest, AThousandPointSweepShowsItsLineWithHandlesAndTakesPressesAtItsEdges)
+{
+    setOffset(0);
+    setSweep(10000, 50000, 40, 0);   // 1001 points
+    frmMeasure& f = w();
+    f.show();
+    f.SSTab1->setTab(0);
+    QTest::mouseClick(f.Label30, Qt::LeftButton);   // the help frame gives way to the chart
+    f.cmdPlot->click();
+    ASSERT_EQ(f.Strip1->values().size(), 1001u);
+    ASSERT_TRUE(f.Strip1->markers());
+    const int withHandles = tracePixels(*f.Strip1);
+    f.Check1->click();
+    ASSERT_FALSE(f.Strip1->markers());
+    const int without = tracePixels(*f.Strip1);
+    EXPECT_GT(without, 600);
+    EXPECT_GE(withHandles, without);
+    f.Check1->click();
+
+    // At the plot's edges a press picks the end points; on the margins and labels it picks nothing.
+    const QRect plot = f.Strip1->chart()->plotArea().toRect();
+    struct Press { const char* where; QPoint at; const char* code; };
+    const Press presses[] = {
+        {"just past the right edge", {plot.right() + 2, plot.center().y()}, "C350"},
+        {"just before the left edge", {plot.left() - 2, plot.center().y()}, "2710"},
+        {"far right", {f.Strip1->width() - 1, plot.center().y()}, nullptr},
+        {"on the Y labels", {plot.left() - 30, plot.center().y()}, nullptr},
+        {"below the X labels", {plot.center().x(), f.Strip1->height() - 1}, nullptr},
+    };
+    for (const Press& p : presses) {
+        f.Text3->setText(QStringLiteral("old"));
+        QTest::mouseClick(f.Strip1->viewport(), Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(f.Text3->Text(), p.code ? QString::fromLatin1(p.code) : QStringLiteral("old")) << p.where;
+    }
 }
 
 TEST_F(MeasureWindowTest, ReadoutOfCode7685)
