@@ -312,11 +312,10 @@ void frmDIAG::Form_Load()
     const int32_t local = board.I2CRead(0x00);
     txtLocal->setText(QString::number(local));
     lblREADSPI->setCaption(QString::number(local, 16).toUpper());
-    Strip1->setMember(chart::member::Markers, 0);
-    Strip1->setMember(chart::member::PointCount, 200);
-    Strip1->setMember(chart::member::XMin, 0);
-    Strip1->setMember(chart::member::XMax, 200);
-    Strip1->setMember(chart::member::PointCount, 200);
+    // The log's chart before its first log: no point markers, 200 points from X = 0.
+    Strip1->setMarkers(false);
+    Strip1->setPointCount(200);
+    Strip1->setXRange(0, 200);
 }
 
 // ---- public procedures ----

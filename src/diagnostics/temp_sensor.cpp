@@ -289,22 +289,17 @@ void frmDIAG::cmdPLOTTEMP_Click()
     Strip1->clear();
     cboDelay_Click();
     Strip1->clear();
-    Strip1->setMember(chart::member::TraceColour, 0xFF0000);
-    Strip1->setMember(chart::member::PointCount, 1000);
-    Strip1->setMember(chart::member::XMin, 0);
-    Strip1->setMember(chart::member::XMax, 1000);
-    Strip1->setMember(chart::member::Further, 0);
-    Strip1->setMember(chart::member::PointCount, 1000);
+    // Blue, the newest 1000 samples from X = 0, Y from 25 to 140 degrees.
+    Strip1->setTraceColour(chart::fromBgr(0xFF0000));
+    Strip1->setPointCount(1000);
+    Strip1->setXRange(0, 1000);
     p.RemoteHigh.assign(kLastSample + 1, 0.0);
     p.RemoteTemp.assign(kLastSample + 1, 0.0);
     p.LocalTemp.assign(kLastSample + 1, 0.0);
     p.TimeAxis.assign(kLastSample + 1, 0.0);
     p.ThermalSamples = 0;
     List2->AddItem(diag::LogHeader());
-    Strip1->setMember(chart::member::YMax, 140);
-    Strip1->setMember(chart::member::YMin, 25);
-    Strip1->setMember(chart::member::SecondYMax, 140);
-    Strip1->setMember(chart::member::SecondYMin, 25);
+    Strip1->setYRange(25, 140);
 
     float t = 0.0f;
     int i = -1;
@@ -356,7 +351,7 @@ void frmDIAG::cboDelay_Click()
 
 void frmDIAG::Check2_Click()
 {
-    Strip1->setMember(chart::member::Markers, Check2->Value() == 1 ? 0 : 3);
+    Strip1->setMarkers(Check2->Value() != 1);
 }
 
 void frmDIAG::cmdCopy_Click()

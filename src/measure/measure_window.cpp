@@ -353,11 +353,11 @@ frmMeasure::~frmMeasure()
 
 void frmMeasure::Form_Load()
 {
+    // Both charts start without point handles.
+    sweepChartHandles = timeChartHandles = false;
     for (const char* name : {"Strip1", "Strip2"}) {
-        if (auto* strip = findChild<chart::StripChart*>(QLatin1String(name))) {
-            strip->setMember(chart::member::Handles, 0);
-            strip->setMember(chart::member::Markers, 0);
-        }
+        if (auto* strip = findChild<chart::StripChart*>(QLatin1String(name)))
+            strip->setMarkers(false);
     }
     SSTab1->setTab(0);
     MeasPmuWord = program_.PmuWord;
@@ -456,14 +456,15 @@ void frmMeasure::SSTab1_Click(int)
 void frmMeasure::Check1_Click()
 {
     // Ticked: the charts show no point handles; cleared: a chart that holds a run shows them again.
-    for (const char* name : {"Strip1", "Strip2"}) {
+    const std::pair<const char*, bool> charts[] = {{"Strip1", sweepChartHandles}, {"Strip2", timeChartHandles}};
+    for (const auto& [name, handles] : charts) {
         auto* strip = findChild<chart::StripChart*>(QLatin1String(name));
         if (!strip)
             continue;
         if (Check1->Value() == 1)
-            strip->setMember(chart::member::Markers, 0);
-        else if (strip->memberValue(chart::member::Handles) == 2)
-            strip->setMember(chart::member::Markers, 3);
+            strip->setMarkers(false);
+        else if (handles)
+            strip->setMarkers(true);
     }
 }
 
@@ -597,11 +598,11 @@ void frmMeasure::cmdPlot_Click()
     SweepV(gain, il);
     if (isUnloaded() || !PassEvents())
         return;
+    // After a sweep both charts show point handles, unless "No Handles" takes them off below.
+    sweepChartHandles = timeChartHandles = true;
     for (const char* name : {"Strip1", "Strip2"}) {
-        if (auto* strip = findChild<chart::StripChart*>(QLatin1String(name))) {
-            strip->setMember(chart::member::Handles, 2);
-            strip->setMember(chart::member::Markers, 3);
-        }
+        if (auto* strip = findChild<chart::StripChart*>(QLatin1String(name)))
+            strip->setMarkers(true);
     }
     Check1_Click();
 }
@@ -791,25 +792,16 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     SweepCurrent = current;
     LinearityError.assign(n + 1, 0.0);
 
-    namespace m = chart::member;
-    const double points = n + 1;
-    Strip1->setMember(m::Redraw, 0);
+    // The chart: point i + 1 at X = i + 1, Y a tenth beyond the extremes (the top at max x 1.1
+    // also when max is negative), blue, the mode's array in one plot.
+    const int points = n + 1;
     Strip1->clear();
-    Strip1->setMember(m::Further, 0);
-    Strip1->setMember(m::PointCount, points);
-    Strip1->setMember(m::XMin, 1);
-    Strip1->setMember(m::XMax, points);
-    Strip1->setMember(m::SecondPointCount, points);
-    Strip1->setMember(m::YMax, static_cast<double>(mx) * 1.1);
-    Strip1->setMember(m::YMin, mn <= 0 ? static_cast<double>(mn) * 1.1 : static_cast<double>(mn) * 0.9);
-    Strip1->setMember(m::SecondYMax, static_cast<double>(mx) * 1.1);
-    Strip1->setMember(m::SecondYMin, static_cast<double>(mn) * 1.1);
-    Strip1->setMember(m::TraceColour, 0xFF0000);
+    Strip1->setPointCount(points);
+    Strip1->setXRange(1, points);
+    Strip1->setYRange(mn <= 0 ? static_cast<double>(mn) * 1.1 : static_cast<double>(mn) * 0.9,
+                      static_cast<double>(mx) * 1.1);
+    Strip1->setTraceColour(chart::fromBgr(0xFF0000));
     Strip1->plot(values);
-    Strip1->setMember(m::Further, 0);
-    Strip1->setMember(m::PointCount, points);
-    Strip1->setMember(m::XMin, 1);
-    Strip1->setMember(m::XMax, points);
 
     if (!PassEvents())
         return;

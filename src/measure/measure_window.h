@@ -38,6 +38,9 @@ public:
     // One pass of pending events; false when the window has been unloaded meanwhile, and the run
     // must stop without touching the window any more.
     bool PassEvents();
+    // A run has left point handles on the sweep chart / the time chart ("No Handles" hides them).
+    bool sweepChartHandles = false;
+    bool timeChartHandles = false;
 
     // ---- handlers ----
     void cmdPlot_Click();

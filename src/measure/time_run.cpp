@@ -199,7 +199,7 @@ void TimeRunPanel::cmdPlotit_Click()
     SweepandMeasure(TimeRsense, il);
     if (w_.isUnloaded() || !w_.PassEvents())
         return;
-    Strip2->setMember(chart::member::Handles, 2);
+    w_.timeChartHandles = true;
     w_.Check1_Click();
 }
 
@@ -278,25 +278,15 @@ bool TimeRunPanel::minandmax(const std::vector<double>& values)
     txtdiff->setText(measure::generalText(e.max - e.min));
     List2->AddItem(timerun::pairRow(e.min, e.max));
 
-    namespace m = chart::member;
+    // The chart: sample i at X = i on a 100-point axis, Y just around the extremes, in its own
+    // colour; the 101 values in one plot.
     const timerun::Limits limits = timerun::chartLimits(e);
-    Strip2->setMember(m::Redraw, 0);
     Strip2->clear();
-    Strip2->setMember(m::PointCount, 100);
-    Strip2->setMember(m::XMin, 0);
-    Strip2->setMember(m::XMax, 100);
-    Strip2->setMember(m::Further, 0);
-    Strip2->setMember(m::YMax, limits.top);
-    Strip2->setMember(m::YMin, limits.bottom);
-    Strip2->setMember(m::SecondYMax, limits.top);
-    Strip2->setMember(m::SecondYMin, limits.bottom);
+    Strip2->setPointCount(100);
+    Strip2->setXRange(0, 100);
+    Strip2->setYRange(limits.bottom, limits.top);
     Strip2->plot(values);
-    if (!w_.PassEvents())
-        return false;
-    Strip2->setMember(m::PointCount, 100);
-    Strip2->setMember(m::XMin, 0);
-    Strip2->setMember(m::XMax, 100);
-    return true;
+    return w_.PassEvents();
 }
 
 void TimeRunPanel::Strip2_PointSelected(double x)

@@ -76,10 +76,11 @@ TEST_F(DiagRegister, OpeningSetsUpTheSensorAndSendsTheStartTsensePointOnce)
     EXPECT_EQ(w.optTSENSE->selected(), 9);
     EXPECT_EQ(w.optTESTFORCE->selected(), 0);
     EXPECT_EQ(w.optMEASAB->selected(), -1);
-    const std::vector<std::pair<int, double>> chartAtLoad = {
-        {chart::member::Markers, 0}, {chart::member::PointCount, 200}, {chart::member::XMin, 0},
-        {chart::member::XMax, 200}, {chart::member::PointCount, 200}};
-    EXPECT_EQ(w.Strip1->settings(), chartAtLoad);
+    // The chart at load: no markers, 200 points from X = 0.
+    EXPECT_FALSE(w.Strip1->markers());
+    EXPECT_EQ(w.Strip1->pointCount(), 200);
+    EXPECT_EQ(w.Strip1->xMin(), 0);
+    EXPECT_EQ(w.Strip1->xMax(), 200);
     EXPECT_EQ(w.Check1->text(), QStringLiteral("STOP"));
     EXPECT_EQ(w.Check2->Value(), 1);
     EXPECT_EQ(w.cboDelay->ListIndex(), -1);

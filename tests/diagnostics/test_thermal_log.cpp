@@ -6,10 +6,12 @@
 #include "platform/forms/controls.h"
 #include "platform/simboard/simboard.h"
 #include "platform/usblink/usblink.h"
+#include "support/chart_pixels.h"
 #include "support/fixture.h"
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QtCharts/QChart>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <deque>
@@ -213,7 +215,9 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
     EXPECT_EQ(w().txtcount->Text(), QStringLiteral("1000"));
     EXPECT_EQ(w().txtExt->Text(), QStringLiteral("27.75"));
     EXPECT_EQ(w().txtLocal->Text(), QStringLiteral("30"));
-    EXPECT_EQ(w().Strip1->values(), std::vector<double>(1001, 27.75));
+    // The chart scrolls through its 1000 points: the first sample has gone out of view.
+    EXPECT_EQ(w().Strip1->values(), std::vector<double>(1000, 27.75));
+    EXPECT_EQ(w().Strip1->firstPoint(), 2);
     EXPECT_EQ(program().ThermalSamples, 1001);
     EXPECT_EQ(rec.eventPass->passes - passes, 1002);   // one per sample and one at the end
     std::vector<int> expected;
@@ -229,18 +233,23 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
 
 TEST_F(ThermalLog, TheLogSetsUpTheChartBeforeItsFirstSample)
 {
-    w().Strip1->forgetSettings();
+    // A first log leaves its samples on the chart; the next one starts from an empty chart.
+    board()->setDieTemperature(40.0);
+    stopAfter(3);
+    w().cmdPLOTTEMP->click();
+    ASSERT_EQ(w().Strip1->values(), std::vector<double>(3, 40.0));
+    w().Check1->click();
+    board()->setDieTemperature(27.75);
     stopAfter(2);
     w().cmdPLOTTEMP->click();
-    using S = std::pair<int, double>;
-    namespace m = chart::member;
-    const std::vector<S> expected = {
-        {120, 0},          {120, 0},          {m::TraceColour, 0xFF0000}, {m::PointCount, 1000},
-        {m::XMin, 0},      {m::XMax, 1000},   {m::Further, 0},            {m::PointCount, 1000},
-        {m::YMax, 140},    {m::YMin, 25},     {m::SecondYMax, 140},       {m::SecondYMin, 25},
-        {119, 27.75},      {119, 27.75}};
-    EXPECT_EQ(w().Strip1->settings(), expected);
+    EXPECT_EQ(w().Strip1->values(), (std::vector<double>{27.75, 27.75}));
+    EXPECT_EQ(w().Strip1->firstPoint(), 1);
     EXPECT_EQ(w().Strip1->traceColour(), QColor(0, 0, 255));
+    EXPECT_EQ(w().Strip1->pointCount(), 1000);
+    EXPECT_EQ(w().Strip1->xMin(), 0);
+    EXPECT_EQ(w().Strip1->xMax(), 1000);
+    EXPECT_EQ(w().Strip1->yMin(), 25);
+    EXPECT_EQ(w().Strip1->yMax(), 140);
 }
 
 struct DieCase {
@@ -633,11 +642,45 @@ TEST_F(ThermalLog, PointReadoutShowsTheChosenSample)
 
 TEST_F(ThermalLog, NoHandlesSwitchesThePointMarkers)
 {
-    const std::pair<int, double> steps[] = {{0, 3}, {1, 0}, {0, 3}};
+    const std::pair<int, bool> steps[] = {{0, true}, {1, false}, {0, true}};
     for (const auto& [checked, markers] : steps) {
         w().Check2->click();
         EXPECT_EQ(w().Check2->Value(), checked);
-        EXPECT_EQ(w().Strip1->memberValue(chart::member::Markers), markers);
+        EXPECT_EQ(w().Strip1->markers(), markers);
+    }
+}
+
+TEST_F(ThermalLog, AFullLogWithHandlesShowsItsLineAndTakesPressesAtItsEdges)
+{
+    w().Check2->click();   // "No Handles" cleared: markers on
+    ASSERT_TRUE(w().Strip1->markers());
+    int pass = 0;
+    rec.eventPass->onPass = [&] { board()->setDieTemperature(60.0 + 30.0 * std::sin(++pass / 100.0)); };
+    w().cmdPLOTTEMP->click();
+    rec.eventPass->onPass = {};
+    ASSERT_EQ(program().ThermalSamples, 1001);
+    w().showModeless();
+    const int withHandles = tracePixels(*w().Strip1);
+    w().Check2->click();
+    ASSERT_FALSE(w().Strip1->markers());
+    const int without = tracePixels(*w().Strip1);
+    EXPECT_GT(without, 600);
+    EXPECT_GE(withHandles, without);
+
+    // The chart holds samples 2..1001: its right edge is the last sample, its left the second.
+    const QRect plot = w().Strip1->chart()->plotArea().toRect();
+    struct Press { const char* where; QPoint at; int sample; };
+    const Press presses[] = {
+        {"just past the right edge", {plot.right() + 2, plot.center().y()}, 1000},
+        {"just before the left edge", {plot.left() - 2, plot.center().y()}, 1},
+        {"far right", {w().Strip1->width() - 1, plot.center().y()}, -1},
+        {"on the Y labels", {plot.left() - 30, plot.center().y()}, -1},
+    };
+    for (const Press& p : presses) {
+        w().txtX->setText(QStringLiteral("old"));
+        QTest::mouseClick(w().Strip1->viewport(), Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(w().txtX->Text(), p.sample < 0 ? QStringLiteral("old") : diag::FormatTime(program().TimeAxis[p.sample]))
+            << p.where;
     }
 }
 

@@ -9,17 +9,17 @@
 #include "platform/chart/strip_chart.h"
 #include "platform/simboard/simboard.h"
 #include "registers/main_window.h"
+#include "support/chart_pixels.h"
 #include "support/fixture.h"
 
 #include <QAbstractButton>
+#include <QtCharts/QChart>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
-
-namespace m = chart::member;
 
 // The expected general text form, written out here on its own: 15 (or 7) significant digits.
 QString general(double v, int digits = 15)
@@ -113,10 +113,17 @@ TEST_F(MeasureWindowTest, LoadResetsTheChartsAndBuildsTheWordFromPmuWord)
     flushDeletes();
     clearLog();
     frmMeasure& fresh = program().frmMeasure();
-    EXPECT_EQ(fresh.Strip1->settings(), (std::vector<std::pair<int, double>>{{m::Handles, 0}, {m::Markers, 0}}));
+    // Neither chart shows handles, nor does clearing "No Handles" bring any before a run.
     auto* strip2 = fresh.findChild<chart::StripChart*>(QStringLiteral("Strip2"));
     ASSERT_NE(strip2, nullptr);
-    EXPECT_EQ(strip2->settings(), (std::vector<std::pair<int, double>>{{m::Handles, 0}, {m::Markers, 0}}));
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_FALSE(fresh.sweepChartHandles);
+        EXPECT_FALSE(fresh.timeChartHandles);
+        EXPECT_FALSE(fresh.Strip1->markers()) << pass;
+        EXPECT_FALSE(strip2->markers()) << pass;
+        fresh.Check1->click();
+    }
+    fresh.Check1->click();
     EXPECT_EQ(fresh.SSTab1->Tab(), 0);
     EXPECT_EQ(fresh.MeasPmuWord, (0x02B9FF & 0x2FF10) | 0x40);
     EXPECT_EQ(fresh.MeasureMode, 0);
@@ -508,33 +515,23 @@ TEST_P(SweepTest, PointsRowsExtremesChartAndLinearity)
     EXPECT_EQ(w().txtmin->Text(), general(mn));
     EXPECT_EQ(w().txtMax->Text(), general(mx));
     EXPECT_EQ(w().txtdifff->Text(), general(static_cast<float>(mx - mn)));
+    // The sweep chart: every point from X = 1, Y a tenth beyond the extremes, blue.
+    const int points = n + 1;
     EXPECT_EQ(w().Strip1->values(), measured);
-    // The time chart gets the same post-run settings, after the load's reset.
+    EXPECT_EQ(w().Strip1->firstPoint(), 1);
+    EXPECT_EQ(w().Strip1->pointCount(), points);
+    EXPECT_EQ(w().Strip1->xMin(), 1);
+    EXPECT_EQ(w().Strip1->xMax(), points > 1 ? points : 2);
+    EXPECT_DOUBLE_EQ(w().Strip1->yMax(), mx * 1.1);
+    EXPECT_DOUBLE_EQ(w().Strip1->yMin(), mn <= 0 ? mn * 1.1 : mn * 0.9);
+    EXPECT_EQ(w().Strip1->traceColour(), QColor(0, 0, 255));
+    // After the run both charts show handles ("No Handles" is clear).
     auto* strip2 = w().findChild<chart::StripChart*>(QStringLiteral("Strip2"));
     ASSERT_NE(strip2, nullptr);
-    const auto settings2 = strip2->settings();
-    ASSERT_GE(settings2.size(), 4u);
-    using Settings = std::vector<std::pair<int, double>>;
-    EXPECT_EQ(Settings(settings2.begin(), settings2.begin() + 4),
-              (Settings{{m::Handles, 0}, {m::Markers, 0}, {m::Handles, 2}, {m::Markers, 3}}));
-    const double points = n + 1;
-    std::vector<std::pair<int, double>> chart = {
-        {m::Redraw, 0}, {120, 0}, {m::Further, 0}, {m::PointCount, points}, {m::XMin, 1}, {m::XMax, points},
-        {m::SecondPointCount, points}, {m::YMax, mx * 1.1}, {m::YMin, mn <= 0 ? mn * 1.1 : mn * 0.9},
-        {m::SecondYMax, mx * 1.1}, {m::SecondYMin, mn * 1.1}, {m::TraceColour, 0xFF0000}, {122, 0},
-        {m::Further, 0}, {m::PointCount, points}, {m::XMin, 1}, {m::XMax, points}, {m::Handles, 2}, {m::Markers, 3},
-        {m::Markers, 3}};   // the last from the No Handles box, clear
-    auto settings = w().Strip1->settings();
-    // Settings since the load's reset.
-    ASSERT_GE(settings.size(), 2u);
-    settings.erase(settings.begin(), settings.begin() + 2);
-    ASSERT_EQ(settings.size(), chart.size());
-    for (size_t i = 0; i < chart.size(); ++i) {
-        EXPECT_EQ(settings[i].first, chart[i].first) << i;
-        if (chart[i].first != 122 && chart[i].first != 120) {
-            EXPECT_DOUBLE_EQ(settings[i].second, chart[i].second) << i;
-        }
-    }
+    EXPECT_TRUE(w().sweepChartHandles);
+    EXPECT_TRUE(w().timeChartHandles);
+    EXPECT_TRUE(w().Strip1->markers());
+    EXPECT_TRUE(strip2->markers());
     // Linearity rows.
     const double slope = (adcVolts[n] - adcVolts[0]) / (c.end - c.start);
     EXPECT_EQ(r[n + 2], general(adcVolts[0]));
@@ -660,7 +657,8 @@ TEST_F(MeasureWindowTest, RefusedSweepsMeasureNothing)
         EXPECT_EQ(words(), (std::vector<int32_t>{sys, 0x8B0000, 0x810000, pmu}));
         EXPECT_EQ(count(0xE8), 0);
         EXPECT_EQ(w().List1->ListCount(), 0);
-        EXPECT_EQ(w().Strip1->memberValue(m::Handles), 2);
+        EXPECT_TRUE(w().sweepChartHandles);
+        EXPECT_TRUE(w().Strip1->markers());
     }
 }
 
@@ -749,6 +747,42 @@ TEST_F(MeasureWindowTest, PointReadout)
     EXPECT_EQ(f.Text3->Text(), QStringLiteral("68"));
 }
 
+TEST_F(MeasureWindowTest, AThousandPointSweepShowsItsLineWithHandlesAndTakesPressesAtItsEdges)
+{
+    setOffset(0);
+    setSweep(10000, 50000, 40, 0);   // 1001 points
+    frmMeasure& f = w();
+    f.show();
+    f.SSTab1->setTab(0);
+    QTest::mouseClick(f.Label30, Qt::LeftButton);   // the help frame gives way to the chart
+    f.cmdPlot->click();
+    ASSERT_EQ(f.Strip1->values().size(), 1001u);
+    ASSERT_TRUE(f.Strip1->markers());
+    const int withHandles = tracePixels(*f.Strip1);
+    f.Check1->click();
+    ASSERT_FALSE(f.Strip1->markers());
+    const int without = tracePixels(*f.Strip1);
+    EXPECT_GT(without, 600);
+    EXPECT_GE(withHandles, without);
+    f.Check1->click();
+
+    // At the plot's edges a press picks the end points; on the margins and labels it picks nothing.
+    const QRect plot = f.Strip1->chart()->plotArea().toRect();
+    struct Press { const char* where; QPoint at; const char* code; };
+    const Press presses[] = {
+        {"just past the right edge", {plot.right() + 2, plot.center().y()}, "C350"},
+        {"just before the left edge", {plot.left() - 2, plot.center().y()}, "2710"},
+        {"far right", {f.Strip1->width() - 1, plot.center().y()}, nullptr},
+        {"on the Y labels", {plot.left() - 30, plot.center().y()}, nullptr},
+        {"below the X labels", {plot.center().x(), f.Strip1->height() - 1}, nullptr},
+    };
+    for (const Press& p : presses) {
+        f.Text3->setText(QStringLiteral("old"));
+        QTest::mouseClick(f.Strip1->viewport(), Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(f.Text3->Text(), p.code ? QString::fromLatin1(p.code) : QStringLiteral("old")) << p.where;
+    }
+}
+
 TEST_F(MeasureWindowTest, ReadoutOfCode7685)
 {
     setOffset(0);
@@ -811,14 +845,14 @@ TEST_F(MeasureWindowTest, HandlesFollowTheNoHandlesBox)
     setOffset(0);
     setSweep(0, 8, 4, 0);
     w().cmdPlot->click();
-    EXPECT_EQ(w().Strip1->memberValue(m::Markers), 3);
+    EXPECT_TRUE(w().Strip1->markers());
     w().Check1->click();
-    EXPECT_EQ(w().Strip1->memberValue(m::Markers), 0);
+    EXPECT_FALSE(w().Strip1->markers());
     w().cmdPlot->click();
-    EXPECT_EQ(w().Strip1->memberValue(m::Handles), 2);
-    EXPECT_EQ(w().Strip1->memberValue(m::Markers), 0);
+    EXPECT_TRUE(w().sweepChartHandles);
+    EXPECT_FALSE(w().Strip1->markers());
     w().Check1->click();
-    EXPECT_EQ(w().Strip1->memberValue(m::Markers), 3);
+    EXPECT_TRUE(w().Strip1->markers());
 }
 
 // A clock that starts again at 0 at midnight, with a cap so a wait that never ends shows up.

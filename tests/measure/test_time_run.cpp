@@ -16,10 +16,6 @@
 
 namespace {
 
-using chart::member::PointCount;
-using chart::member::XMax;
-using chart::member::XMin;
-
 // ---------------------------------------------------------------- pure computations
 
 struct ExtremesCase {
@@ -263,19 +259,16 @@ TEST_P(TimeRunCases, RowsExtremesAndChartFollowTheSamples)
     EXPECT_EQ(r.at(104), measure::generalText(static_cast<float>(*clo * 5.0 / 65536.0)) + QLatin1Char('\t')
                              + measure::generalText(static_cast<float>(*chi * 5.0 / 65536.0)));
 
-    // The chart's settings in order, then the handles after the run.
+    // The chart: 101 samples from X = 0 on a 100-point axis, Y just around the extremes; then handles.
     const timerun::Limits l = timerun::chartLimits({min, max});
-    const std::vector<std::pair<int, double>> chartSteps{
-        {30, 0}, {120, 0}, {22, 100}, {102, 0}, {101, 100}, {16, 0}, {64, l.top}, {65, l.bottom},
-        {33, l.top}, {32, l.bottom}, {122, 101}, {22, 100}, {102, 0}, {101, 100}, {85, 2}};
-    const auto& s = t().Strip2->settings();
-    // The run's settings start at its redraw member; the "No Handles" handler may add its own after.
-    auto from = std::find(s.rbegin(), s.rend(), std::pair<int, double>{30, 0});
-    ASSERT_NE(from, s.rend());
-    const auto start = from.base() - 1;
-    ASSERT_GE(s.end() - start, static_cast<long>(chartSteps.size()));
-    using Settings = std::vector<std::pair<int, double>>;
-    EXPECT_EQ(Settings(start, start + static_cast<long>(chartSteps.size())), chartSteps);
+    EXPECT_EQ(t().Strip2->firstPoint(), 1);
+    EXPECT_EQ(t().Strip2->pointCount(), 100);
+    EXPECT_EQ(t().Strip2->xMin(), 0);
+    EXPECT_EQ(t().Strip2->xMax(), 100);
+    EXPECT_DOUBLE_EQ(t().Strip2->yMax(), l.top);
+    EXPECT_DOUBLE_EQ(t().Strip2->yMin(), l.bottom);
+    EXPECT_TRUE(w().timeChartHandles);
+    EXPECT_TRUE(t().Strip2->markers());
     EXPECT_EQ(program().RangeIndex, 0) << "the run leaves range 0 whatever the list shows";
 }
 

@@ -1,54 +1,270 @@
 #include "platform/chart/strip_chart.h"
+#include "support/chart_pixels.h"
 
 #include <QTest>
+#include <QtCharts/QChart>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 namespace {
 
-TEST(StripChart, PlotsAnArrayAndReportsTheClickedPoint)
-{
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A shown chart of a fixed size that records the points the user picks.
+class StripChartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(600, 350);
+        strip.resize(600, 350);
+        window.show();
+        strip.PointSelected = [this](double x) { picked.push_back(x); };
+    }
+
+    // A slow wave over the whole plot, so its line crosses many pixel columns and rows.
+    static std::vector<double> wave(int n)
+    {
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(std::sin(6.0 * i / n));
+        return v;
+    }
+    void plotWave(int n)
+    {
+        strip.setPointCount(n);
+        strip.setXRange(1, n);
+        strip.setYRange(-1.1, 1.1);
+        strip.setTraceColour(chart::fromBgr(0xFF0000));
+        strip.plot(wave(n));
+    }
+
+    // Presses at p (viewport coordinates) and returns the point reported, if any.
+    std::optional<double> press(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        picked.clear();
+        QTest::mousePress(strip.viewport(), button, {}, p);
+        QTest::mouseRelease(strip.viewport(), button, {}, p);
+        EXPECT_LE(picked.size(), 1u);
+        if (picked.empty())
+            return std::nullopt;
+        return picked.back();
+    }
+    QRect plotArea() const { return strip.chart()->plotArea().toRect(); }
+
     QWidget window;
-    window.resize(500, 300);
-    chart::StripChart strip(&window, QStringLiteral("Strip1"));
-    strip.resize(500, 300);
-    window.show();
-    strip.setMember(chart::member::PointCount, 5);
-    strip.setMember(chart::member::XMin, 1);
-    strip.setMember(chart::member::XMax, 5);
-    strip.setMember(chart::member::YMax, 10);
-    strip.setMember(chart::member::YMin, -10);
-    strip.setMember(chart::member::TraceColour, 0xFF0000);
+    chart::StripChart strip{&window, QStringLiteral("Strip1")};
+    std::vector<double> picked;
+};
+
+TEST_F(StripChartTest, PlotsAnArrayWholeWithinItsRanges)
+{
+    strip.setPointCount(5);
+    strip.setXRange(1, 5);
+    strip.setYRange(-10, 10);
+    strip.setTraceColour(chart::fromBgr(0xFF0000));
     strip.plot({1, -2, 3, -4, 5});
+    EXPECT_EQ(strip.values(), (std::vector<double>{1, -2, 3, -4, 5}));
+    EXPECT_EQ(strip.firstPoint(), 1);
     EXPECT_EQ(strip.pointCount(), 5);
+    EXPECT_EQ(strip.xMin(), 1);
+    EXPECT_EQ(strip.xMax(), 5);
+    EXPECT_EQ(strip.yMin(), -10);
+    EXPECT_EQ(strip.yMax(), 10);
     EXPECT_EQ(strip.traceColour(), QColor(0, 0, 255));
 
     // A plotted array shows whole, even past the point count.
-    strip.setMember(chart::member::PointCount, 4);
-    EXPECT_FALSE(strip.positionOf(1).isNull());
-
-    std::vector<double> picked;
-    strip.PointSelected = [&](double x) { picked.push_back(x); };
-    for (int n : {1, 3, 5})
-        QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, strip.positionOf(n));
-    EXPECT_EQ(picked, (std::vector<double>{1, 3, 5}));
+    strip.setPointCount(4);
+    EXPECT_EQ(strip.values().size(), 5u);
+    for (int n : {1, 3, 5}) {
+        const QPoint at = strip.positionOf(n);
+        ASSERT_FALSE(at.isNull()) << n;
+        EXPECT_EQ(press(at), n);
+    }
+    EXPECT_TRUE(strip.positionOf(0).isNull());
+    EXPECT_TRUE(strip.positionOf(6).isNull());
 }
 
-TEST(StripChart, AppendKeepsTheNewestPointsAndRecordsEverySetting)
+TEST_F(StripChartTest, TheFirstPointStandsAtTheXMinimum)
 {
-    QWidget window;
-    chart::StripChart strip(&window, QStringLiteral("Strip1"));
-    strip.setMember(chart::member::PointCount, 3);
+    strip.setYRange(0, 10);
+    strip.plot({5, 6, 7});
+    for (double x0 : {0.0, 1.0, 10.0, -4.0}) {
+        strip.setXRange(x0, x0 + 20);
+        QCoreApplication::processEvents();
+        for (int n = 1; n <= 3; ++n) {
+            const QPointF value = strip.chart()->mapToValue(strip.chart()->mapFromScene(strip.mapToScene(strip.positionOf(n))));
+            EXPECT_NEAR(value.x(), x0 + n - 1, 0.1) << x0 << " point " << n;
+            EXPECT_NEAR(value.y(), 4 + n, 0.1) << x0 << " point " << n;
+        }
+    }
+}
+
+struct RangeCase {
+    const char* what;
+    double min, max;
+    double shownMin, shownMax;
+};
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
+
+class StripChartRanges : public StripChartTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(StripChartRanges, AxesShowAUsableRange)
+{
+    const RangeCase& c = GetParam();
+    strip.setXRange(3, 7);
+    strip.setYRange(3, 7);
+    strip.setXRange(c.min, c.max);
+    strip.setYRange(c.min, c.max);
+    EXPECT_EQ(strip.yMin(), c.shownMin);
+    EXPECT_EQ(strip.yMax(), c.shownMax);
+    // X keeps its minimum where the first point stands; an inverted X range is as empty as a point.
+    const bool number = std::isfinite(c.min) && std::isfinite(c.max);
+    EXPECT_EQ(strip.xMin(), number ? c.min : 3);
+    EXPECT_EQ(strip.xMax(), number ? (c.max > c.min ? c.max : c.min + 1) : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StripChartRanges,
+    ::testing::Values(RangeCase{"ordered", -10, 10, -10, 10}, RangeCase{"inverted", 10, -10, -10, 10},
+                      RangeCase{"one value", 2, 2, 2, 3}, RangeCase{"negative", -5.5, -1.1, -5.5, -1.1},
+                      RangeCase{"no number", kNaN, 1, 3, 7}, RangeCase{"infinite", 0, HUGE_VAL, 3, 7}),
+    [](const auto& info) {
+        std::string s = info.param.what;
+        std::replace(s.begin(), s.end(), ' ', '_');
+        return s;
+    });
+
+TEST_F(StripChartTest, AppendedValuesScrollAndKeepTheirPointNumbers)
+{
+    strip.setPointCount(3);
+    strip.setXRange(0, 3);
+    strip.setYRange(0, 5);
     strip.clear();
     for (double v : {1.0, 2.0, 3.0, 4.0})
         strip.append(v);
-    EXPECT_EQ(strip.values(), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(strip.values(), (std::vector<double>{2, 3, 4}));
+    EXPECT_EQ(strip.firstPoint(), 2);
     EXPECT_TRUE(strip.positionOf(1).isNull());   // scrolled out of the three shown
-    EXPECT_FALSE(strip.positionOf(4).isNull());
-    const auto& s = strip.settings();
-    ASSERT_EQ(s.size(), 6u);
-    EXPECT_EQ(s[0], (std::pair<int, double>{chart::member::PointCount, 3}));
-    EXPECT_EQ(s[1].first, 120);
-    EXPECT_EQ(s[5], (std::pair<int, double>{119, 4.0}));
+    for (int n : {2, 4}) {
+        ASSERT_FALSE(strip.positionOf(n).isNull()) << n;
+        EXPECT_EQ(press(strip.positionOf(n)), n);
+    }
+
+    // A long run keeps only what is in view, and its numbers count on.
+    for (int i = 5; i <= 10000; ++i)
+        strip.append(i % 5);
+    EXPECT_EQ(strip.values(), (std::vector<double>{3, 4, 0}));
+    EXPECT_EQ(strip.firstPoint(), 9998);
+    EXPECT_EQ(press(strip.positionOf(10000)), 10000);
+
+    // A wider view shows no more than was kept, a clear starts the numbers again.
+    strip.setPointCount(5);
+    EXPECT_EQ(strip.values().back(), 0);
+    EXPECT_EQ(strip.firstPoint() + static_cast<int>(strip.values().size()) - 1, 10000);
+    strip.clear();
+    EXPECT_TRUE(strip.values().empty());
+    EXPECT_EQ(press(plotArea().center()), std::nullopt);
+    strip.append(7);
+    EXPECT_EQ(strip.values(), std::vector<double>{7});
+    EXPECT_EQ(strip.firstPoint(), 1);
+}
+
+TEST_F(StripChartTest, AnArrayPlottedAfterAppendsShowsWhole)
+{
+    strip.setPointCount(2);
+    strip.clear();
+    for (double v : {1.0, 2.0, 3.0})
+        strip.append(v);
+    strip.plot({4, 5, 6, 7});
+    EXPECT_EQ(strip.values(), (std::vector<double>{4, 5, 6, 7}));
+    EXPECT_EQ(strip.firstPoint(), 1);
+}
+
+// With markers on, the line must still show: markers that paint over it (a white border on each)
+// leave only a few pixels of its colour once points lie closer than a marker's width.
+struct MarkerCase {
+    int points;
+    int addedEach;   // trace pixels each marker adds at least, where the points lie apart
+};
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.points << " points"; }
+
+class StripChartMarkers : public StripChartTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(StripChartMarkers, TheLineStaysVisibleWithMarkersOn)
+{
+    const int n = GetParam().points;
+    plotWave(n);
+    strip.setMarkers(false);
+    EXPECT_FALSE(strip.markers());
+    const int without = tracePixels(strip);
+    EXPECT_GT(without, 600) << n;
+    strip.setMarkers(true);
+    EXPECT_TRUE(strip.markers());
+    const int with = tracePixels(strip);
+    // Markers in the trace's own colour add to the line, never take from it, and stay small.
+    EXPECT_GE(with - without, GetParam().addedEach * n) << n;
+    EXPECT_LE(with - without, 40 * n) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(PointCounts, StripChartMarkers,
+                         ::testing::Values(MarkerCase{2, 10}, MarkerCase{11, 10}, MarkerCase{101, 10},
+                                           MarkerCase{1001, 0}, MarkerCase{5001, 0}));
+
+TEST_F(StripChartTest, PressesOutsideThePlotPickNothingAndNeverFail)
+{
+    plotWave(1001);
+    strip.setMarkers(true);
+    QCoreApplication::processEvents();
+    const QRect plot = plotArea();
+    ASSERT_FALSE(plot.isEmpty());
+    struct Press { const char* where; QPoint at; std::optional<double> point; };
+    const int midY = plot.center().y();
+    const Press presses[] = {
+        {"just past the right edge", {plot.right() + 2, midY}, 1001},
+        {"on the right edge", {plot.right(), midY}, 1001},
+        {"just before the left edge", {plot.left() - 2, midY}, 1},
+        {"just above the top, right", {plot.right() + 1, plot.top() - 2}, 1001},
+        {"just below the bottom, left", {plot.left(), plot.bottom() + 2}, 1},
+        {"in the middle", plot.center(), std::round(1 + 1000.0 * (plot.center().x() - plot.left()) / plot.width())},
+        {"far right margin", {strip.width() - 1, midY}, std::nullopt},
+        {"on the Y labels", {plot.left() - 30, midY}, std::nullopt},
+        {"on the X labels", {plot.center().x(), plot.bottom() + 15}, std::nullopt},
+        {"top left corner", {1, 1}, std::nullopt},
+        {"bottom right corner", {strip.width() - 1, strip.height() - 1}, std::nullopt},
+    };
+    for (const Press& p : presses) {
+        const std::optional<double> got = press(p.at);
+        ASSERT_EQ(got.has_value(), p.point.has_value()) << p.where;
+        if (got) {
+            EXPECT_NEAR(*got, *p.point, 1.0) << p.where;
+        }
+    }
+    EXPECT_EQ(press(plot.center(), Qt::RightButton), std::nullopt);
+
+    // Anywhere on the widget: a press reports a whole point number in view, or nothing.
+    for (int y = 0; y < strip.height(); y += 9)
+        for (int x = 0; x < strip.width(); x += 9) {
+            const std::optional<double> got = press({x, y});
+            if (got) {
+                EXPECT_EQ(*got, std::round(*got)) << x << "," << y;
+                EXPECT_GE(*got, 1) << x << "," << y;
+                EXPECT_LE(*got, 1001) << x << "," << y;
+            }
+        }
+}
+
+TEST(StripChart, APressOnAChartNeverLaidOutPicksNothing)
+{
+    chart::StripChart strip(nullptr, QStringLiteral("Strip1"));
+    std::vector<double> picked;
+    strip.PointSelected = [&](double x) { picked.push_back(x); };
+    strip.plot({1, 2, 3});
+    for (QPoint p : {QPoint(1, 1), QPoint(0, 5), QPoint(50, 20)})
+        QTest::mousePress(strip.viewport(), Qt::LeftButton, {}, p);
+    for (double x : picked)
+        EXPECT_TRUE(x >= 1 && x <= 3 && x == std::round(x)) << x;
 }
 
 }  // namespace

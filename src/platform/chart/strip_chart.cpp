@@ -3,11 +3,20 @@
 #include <QMouseEvent>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 namespace chart {
+
+namespace {
+
+// Markers stay small so that the line still shows between them at a thousand points.
+constexpr qreal kMarkerSize = 4.0;
+// A press this close to the plot area still counts as on it (a marker's reach).
+constexpr qreal kPressReach = 4.0;
+
+}  // namespace
 
 QColor fromBgr(uint32_t value)
 {
@@ -19,160 +28,171 @@ QColor fromBgr(uint32_t value)
 StripChart::StripChart(QWidget* parent, const QString& name) : QChartView(new QChart, parent)
 {
     setObjectName(name);
+    // Points are chosen by this view alone: the scene's items get no mouse events.
+    setInteractive(false);
     QChart* c = chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
+    // One line series: its own point markers are painted with the line, no item per point.
     line_ = new QLineSeries(c);
-    markers_ = new QScatterSeries(c);
-    markers_->setMarkerSize(6);
-    markers_->setVisible(false);
+    line_->setMarkerSize(kMarkerSize);
     c->addSeries(line_);
-    c->addSeries(markers_);
     x_ = new QValueAxis(c);
     y_ = new QValueAxis(c);
     x_->setLabelFormat(QStringLiteral("%g"));
     y_->setLabelFormat(QStringLiteral("%g"));
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
-    for (auto* s : {static_cast<QXYSeries*>(line_), static_cast<QXYSeries*>(markers_)}) {
-        s->attachAxis(x_);
-        s->attachAxis(y_);
-    }
+    line_->attachAxis(x_);
+    line_->attachAxis(y_);
     setRenderHint(QPainter::Antialiasing);
-    members_[member::XMin] = 0;
-    members_[member::XMax] = 100;
-    members_[member::YMin] = 0;
-    members_[member::YMax] = 1;
-    members_[member::PointCount] = 100;
-    redraw();
-}
-
-void StripChart::setMember(int number, double value)
-{
-    members_[number] = value;
-    settings_.emplace_back(number, value);
-    switch (number) {
-    case member::TraceColour: {
-        const QColor c = fromBgr(static_cast<uint32_t>(value));
-        line_->setColor(c);
-        markers_->setColor(c);
-        break;
-    }
-    case member::Markers:
-        markers_->setVisible(value != 0);
-        // The marker series holds points only while it is shown.
-        redraw();
-        break;
-    case member::XMax:
-    case member::YMin:
-    case member::YMax:
-        setAxes();
-        break;
-    case member::XMin:
-    case member::PointCount:
-        redraw();
-        break;
-    default:
-        break;
-    }
-}
-
-double StripChart::memberValue(int number) const
-{
-    auto it = members_.find(number);
-    return it == members_.end() ? 0.0 : it->second;
-}
-
-QColor StripChart::traceColour() const
-{
-    return line_->color();
+    setXRange(0, 100);
+    setYRange(0, 1);
 }
 
 void StripChart::clear()
 {
-    settings_.emplace_back(120, 0);
     values_.clear();
+    scrolledOut_ = 0;
     scrolling_ = true;
     redraw();
 }
 
+void StripChart::setPointCount(int count)
+{
+    count = std::max(1, count);
+    if (count == pointCount_)
+        return;
+    const size_t before = shownFrom();
+    pointCount_ = count;
+    if (shownFrom() != before)
+        redraw();
+}
+
+void StripChart::setXRange(double min, double max)
+{
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return;
+    x_->setRange(min, max > min ? max : min + 1);
+    if (min != x0_) {
+        x0_ = min;
+        redraw();
+    }
+}
+
+void StripChart::setYRange(double min, double max)
+{
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return;
+    if (max < min)
+        std::swap(min, max);
+    y_->setRange(min, max > min ? max : min + 1);
+}
+
+void StripChart::setTraceColour(const QColor& colour)
+{
+    line_->setColor(colour);
+}
+
+void StripChart::setMarkers(bool on)
+{
+    line_->setPointsVisible(on);
+}
+
 void StripChart::plot(const std::vector<double>& values)
 {
-    settings_.emplace_back(122, static_cast<double>(values.size()));
     values_ = values;
+    scrolledOut_ = 0;
     scrolling_ = false;
     redraw();
 }
 
 void StripChart::append(double value)
 {
-    settings_.emplace_back(119, value);
-    values_.push_back(value);
+    // Appending to a plotted array carries it on, scrolling from now.
     scrolling_ = true;
+    values_.push_back(value);
+    // Values scrolled out of view go in batches, so an append costs no more than the redraw.
+    const size_t keep = static_cast<size_t>(pointCount_);
+    if (values_.size() > 2 * keep) {
+        const size_t drop = values_.size() - keep;
+        values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(drop));
+        scrolledOut_ += drop;
+    }
     redraw();
 }
 
-size_t StripChart::firstShown() const
+double StripChart::xMin() const { return x_->min(); }
+double StripChart::xMax() const { return x_->max(); }
+double StripChart::yMin() const { return y_->min(); }
+double StripChart::yMax() const { return y_->max(); }
+
+QColor StripChart::traceColour() const
+{
+    return line_->color();
+}
+
+bool StripChart::markers() const
+{
+    return line_->pointsVisible();
+}
+
+std::vector<double> StripChart::values() const
+{
+    return {values_.begin() + static_cast<std::ptrdiff_t>(shownFrom()), values_.end()};
+}
+
+int StripChart::firstPoint() const
+{
+    return static_cast<int>(scrolledOut_ + shownFrom()) + 1;
+}
+
+size_t StripChart::shownFrom() const
 {
     // Appended values scroll: the newest, as many as the point count. A plotted array shows whole.
-    const int shown = std::max(1, static_cast<int>(memberValue(member::PointCount)));
-    if (!scrolling_ || values_.size() <= static_cast<size_t>(shown))
+    const size_t shown = static_cast<size_t>(pointCount_);
+    if (!scrolling_ || values_.size() <= shown)
         return 0;
     return values_.size() - shown;
 }
 
 void StripChart::redraw()
 {
-    // The first point shown stands at the X minimum.
-    const size_t first = firstShown();
-    const double x0 = memberValue(member::XMin);
+    const size_t first = shownFrom();
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(values_.size() - first));
     for (size_t i = first; i < values_.size(); ++i)
-        points.append(QPointF(x0 + static_cast<double>(i - first), values_[i]));
+        points.append(QPointF(x0_ + static_cast<double>(i - first), values_[i]));
     line_->replace(points);
-    markers_->replace(markers_->isVisible() ? points : QList<QPointF>());
-    setAxes();
-}
-
-void StripChart::setAxes()
-{
-    double lo = memberValue(member::XMin), hi = memberValue(member::XMax);
-    if (!(hi > lo))
-        hi = lo + 1;
-    x_->setRange(lo, hi);
-    lo = memberValue(member::YMin);
-    hi = memberValue(member::YMax);
-    if (hi < lo)
-        std::swap(lo, hi);
-    if (!(hi > lo))
-        hi = lo + 1;
-    y_->setRange(lo, hi);
 }
 
 QPoint StripChart::positionOf(int n) const
 {
-    const size_t first = firstShown();
-    const size_t i = static_cast<size_t>(n - 1);
-    if (n < 1 || i >= values_.size() || i < first)
+    const int k = n - firstPoint();
+    const size_t shown = values_.size() - shownFrom();
+    if (k < 0 || static_cast<size_t>(k) >= shown)
         return {};
-    const QPointF value(memberValue(member::XMin) + static_cast<double>(i - first), values_[i]);
-    const QPointF scene = chart()->mapToPosition(value, line_);
-    return mapFromScene(scene);
+    const QPointF value(x0_ + k, values_[shownFrom() + static_cast<size_t>(k)]);
+    return mapFromScene(chart()->mapToScene(chart()->mapToPosition(value, line_)));
 }
 
 void StripChart::mousePressEvent(QMouseEvent* event)
 {
-    QChartView::mousePressEvent(event);
-    if (values_.empty() || !PointSelected)
+    event->accept();
+    if (event->button() != Qt::LeftButton || values_.empty() || !PointSelected)
         return;
-    // A click anywhere in the plot picks the nearest point by its X position.
-    const QPointF value = chart()->mapToValue(mapToScene(event->position().toPoint()), line_);
-    const size_t first = firstShown();
-    const double offset = std::round(value.x() - memberValue(member::XMin));
-    const double last = static_cast<double>(values_.size() - 1 - first);
-    const double k = std::clamp(offset, 0.0, last);
-    PointSelected(static_cast<double>(first) + k + 1.0);
+    // A press on the plot, or within a marker's reach of it, picks the point nearest in X; one on
+    // the axis labels or the margins picks nothing.
+    const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    const QRectF plot = chart()->plotArea();
+    if (plot.isEmpty() || !plot.adjusted(-kPressReach, -kPressReach, kPressReach, kPressReach).contains(at))
+        return;
+    const double x = chart()->mapToValue(at, line_).x();
+    if (!std::isfinite(x))
+        return;
+    const double last = static_cast<double>(values_.size() - shownFrom() - 1);
+    const double k = std::clamp(std::round(x - x0_), 0.0, last);
+    PointSelected(static_cast<double>(firstPoint()) + k);
 }
 
 }  // namespace chart

@@ -1,58 +1,48 @@
 #pragma once
-// The strip chart: a line of values against their point numbers, on Qt Charts. The windows drive
-// it by the members they set; every setting is kept so that a test can read it back.
+// The strip chart: a line of values against their point numbers, on Qt Charts. The windows set
+// it by role; a plotted array is drawn whole, appended values scroll through a fixed number of
+// points. Whatever the number of calls, the chart holds at most its points.
 #include <QColor>
 #include <QtCharts/QChartView>
 #include <functional>
-#include <map>
 #include <vector>
 
 class QLineSeries;
-class QScatterSeries;
 class QValueAxis;
 
 namespace chart {
-
-// Members the windows set, by number.
-namespace member {
-constexpr int Redraw = 30;
-constexpr int Further = 16;
-constexpr int PointCount = 22;
-constexpr int SecondPointCount = 11;
-constexpr int XMin = 102;
-constexpr int XMax = 101;
-constexpr int YMax = 64;
-constexpr int YMin = 65;
-constexpr int SecondYMax = 33;
-constexpr int SecondYMin = 32;
-constexpr int TraceColour = 14;
-constexpr int Markers = 21;   // 0 none, 3 point markers
-constexpr int Handles = 85;
-}  // namespace member
 
 class StripChart : public QChartView {
     Q_OBJECT
 public:
     StripChart(QWidget* parent, const QString& name);
 
-    // Sets a member; the known ones change the display at once.
-    void setMember(int number, double value);
-    double memberValue(int number) const;
-    // Every setting in the order made: (member, value); a clear is member 120, a plot 122, an append 119.
-    const std::vector<std::pair<int, double>>& settings() const { return settings_; }
-    void forgetSettings() { settings_.clear(); }
+    // ---- settings ----
+    void clear();                               // no points; appended values start afresh
+    void setPointCount(int count);              // appended values kept in view (at least 1)
+    void setXRange(double min, double max);     // the first point in view stands at min
+    void setYRange(double min, double max);     // either order; limits that are no numbers are ignored
+    void setTraceColour(const QColor& colour);  // the line and its markers
+    void setMarkers(bool on);                   // a small dot at every point
 
-    void clear();                                   // method 120
-    void plot(const std::vector<double>& values);   // method 122: the whole array at once
-    void append(double value);                      // method 119
+    // ---- data ----
+    void plot(const std::vector<double>& values);   // the whole array, shown whole
+    void append(double value);                      // one value; the newest point-count values show
 
-    int pointCount() const { return static_cast<int>(values_.size()); }
-    const std::vector<double>& values() const { return values_; }
+    // ---- what the chart shows ----
+    int pointCount() const { return pointCount_; }
+    double xMin() const;
+    double xMax() const;
+    double yMin() const;
+    double yMax() const;
     QColor traceColour() const;
-    // Where point n (1-based) is drawn, for a click on it.
+    bool markers() const;
+    std::vector<double> values() const;   // the values in view, oldest first
+    int firstPoint() const;               // the 1-based number of the first value in view
+    // Where point n (1-based) is drawn, for a click on it; null when it is not in view.
     QPoint positionOf(int n) const;
 
-    // The user chose point x (1-based).
+    // The user chose point x (1-based, always a whole number in view).
     std::function<void(double x)> PointSelected;
 
 protected:
@@ -60,19 +50,18 @@ protected:
 
 private:
     void redraw();
-    void setAxes();
-    size_t firstShown() const;
-    bool scrolling_ = false;
+    size_t shownFrom() const;   // index into values_ of the first value in view
     std::vector<double> values_;
-    std::map<int, double> members_;
-    std::vector<std::pair<int, double>> settings_;
+    size_t scrolledOut_ = 0;    // appended values dropped from the front of values_
+    bool scrolling_ = false;    // values_ was appended to, not plotted
+    int pointCount_ = 100;
+    double x0_ = 0;             // X of the first value in view
     QLineSeries* line_;
-    QScatterSeries* markers_;
     QValueAxis* x_;
     QValueAxis* y_;
 };
 
-// A colour in the blue-green-red order of a 32-bit colour value.
+// A colour given in the blue-green-red order of a 32-bit colour value.
 QColor fromBgr(uint32_t value);
 
 }  // namespace chart
