@@ -23,9 +23,6 @@ public:
     // The row's text as added; an index outside the list gives the empty text.
     QString List(int index) const;
 
-    // Left edge of a column's cells, from the left of a row's text.
-    int tabStop(int column) const;
-
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -35,6 +32,8 @@ private:
 
     void measureFont();
     void measure(const QString& row);
+    // Left edge of a column's cells, from the left of a row's text.
+    int tabStop(int column) const;
     // Width of the cells laid side by side at their tab stops.
     int rowWidth() const;
 
