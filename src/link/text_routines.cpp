@@ -34,7 +34,7 @@ QString NumberToHex(int32_t number, int16_t length)
 QString ListTextBlock(const forms::ListBox& list)
 {
     QString block;
-    for (int i = 0; i < list.count(); ++i)
+    for (int i = 0; i < list.ListCount(); ++i)
         block += list.List(i) + QStringLiteral("\r\n");
     return block;
 }

@@ -7,6 +7,7 @@
 #include "platform/simboard/simboard.h"
 #include "platform/usblink/usblink.h"
 #include "support/chart_pixels.h"
+#include "support/drawn_text.h"
 #include "support/fixture.h"
 
 #include <QCoreApplication>
@@ -229,6 +230,24 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
     EXPECT_GT(rec.clock->seconds - before, 100.0f);
     EXPECT_LT(rec.clock->seconds - before, 130.0f);
     EXPECT_FALSE(program().run().running());
+}
+
+TEST_F(ThermalLog, ListKeepsEverySampleInItsColumns)
+{
+    // Temperatures of every width, so that cells of one column differ in length.
+    const double die[] = {27.75, 5, 127.25, 0.5};
+    recordPassTimes([this, &die](int pass) { board()->setDieTemperature(die[pass % 4]); });
+    w().cmdPLOTTEMP->click();
+    rec.eventPass->onPass = {};
+    w().showModeless();
+    forms::ListBox& list = *w().List2;
+    ASSERT_EQ(list.ListCount(), 1002);
+    const std::map<int, qreal> top = expectCommonColumns(list);
+    EXPECT_EQ(top.size(), 3u);
+    list.scrollToBottom();
+    const std::map<int, qreal> bottom = expectCommonColumns(list);
+    EXPECT_EQ(bottom, top);
+    expectEveryColumnReachable(list);
 }
 
 TEST_F(ThermalLog, TheLogSetsUpTheChartBeforeItsFirstSample)

@@ -10,6 +10,7 @@
 #include "platform/simboard/simboard.h"
 #include "registers/main_window.h"
 #include "support/chart_pixels.h"
+#include "support/drawn_text.h"
 #include "support/fixture.h"
 
 #include <QAbstractButton>
@@ -424,6 +425,24 @@ TEST_F(MeasureWindowTest, CopyButtonsPutTheListsOnTheClipboard)
         w().cmdCopy->click();
         EXPECT_EQ(rec.clipboard->content, QStringLiteral("a\tb\r\nc\r\n"));
     }
+}
+
+TEST_F(MeasureWindowTest, SweepListShowsEveryColumnInItsPlace)
+{
+    w().show();
+    setOffset(32768);
+    setSweep(32768, 32768 + 40, 4, 32768);
+    w().cmdPlot->click();
+    forms::ListBox& list = *w().List1;
+    ASSERT_EQ(list.ListCount(), 2 * 10 + 4);
+    // Header and data rows at the top, linearity rows at the bottom, in the same columns.
+    const std::map<int, qreal> top = expectCommonColumns(list);
+    EXPECT_EQ(top.size(), 8u);
+    list.scrollToBottom();
+    const std::map<int, qreal> bottom = expectCommonColumns(list);
+    for (const auto& [column, x] : bottom)
+        EXPECT_EQ(x, top.at(column)) << column;
+    expectEveryColumnReachable(list);
 }
 
 // ---------------------------------------------------------------- the sweep

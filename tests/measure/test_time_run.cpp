@@ -4,6 +4,7 @@
 #include "measure/time_run.h"
 #include "platform/chart/strip_chart.h"
 #include "platform/simboard/simboard.h"
+#include "support/drawn_text.h"
 #include "support/fixture.h"
 
 #include <QCoreApplication>
@@ -512,6 +513,29 @@ TEST_F(TimeRunTest, TextWithoutEnterIsTakenAtPlot)
     plot();
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(words().size(), 4u) << "nothing reaches the force DAC";
+}
+
+TEST_F(TimeRunTest, ListKeepsSamplesAndTailRowsInTheirColumns)
+{
+    // Sample times step by 0.1 ms in single precision: "0.0009" beside "0.0009999999".
+    pick(w().cboDela, 0);
+    plot();
+    w().show();
+    w().SSTab1->setTab(1);
+    forms::ListBox& list = *t().List2;
+    ASSERT_EQ(list.ListCount(), 105);
+    ASSERT_EQ(list.List(11).section(QLatin1Char('\t'), 3, 3), QStringLiteral("0.0009999999"));
+    const std::map<int, qreal> top = expectCommonColumns(list);
+    EXPECT_EQ(top.size(), 5u);
+    // The long time among its neighbours; the last samples, "mincode" "maxcode" and the extremes.
+    for (const int row : {11, 104}) {
+        SCOPED_TRACE(row);
+        list.scrollTo(list.model()->index(row, 0), QAbstractItemView::PositionAtCenter);
+        const std::map<int, qreal> here = expectCommonColumns(list);
+        for (const auto& [column, x] : here)
+            EXPECT_EQ(x, top.at(column)) << column;
+    }
+    expectEveryColumnReachable(list);
 }
 
 TEST_F(TimeRunTest, SecondPlotDuringTheRunIsRefusedAndTheRunCompletes)

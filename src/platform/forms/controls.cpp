@@ -371,9 +371,4 @@ QWidget* TabControl::addPage(const QString& caption)
     return page;
 }
 
-ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent)
-{
-    setObjectName(name);
-}
-
 }  // namespace forms

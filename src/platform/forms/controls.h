@@ -2,13 +2,14 @@
 // The control kit: thin Qt widgets with the event rules the windows rely on. A change handler runs
 // synchronously when the value changes, by the user or by code, never when a control is set to the
 // value it already has. Every control's object name is its name; array elements are "name(i)".
+#include "platform/forms/list_box.h"
+
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -163,16 +164,6 @@ public:
 
 private:
     int previous_ = 0;
-};
-
-class ListBox : public QListWidget {
-    Q_OBJECT
-public:
-    ListBox(QWidget* parent, const QString& name);
-    void AddItem(const QString& item) { addItem(item); }
-    void Clear() { clear(); }
-    int ListCount() const { return count(); }
-    QString List(int index) const { return item(index) ? item(index)->text() : QString(); }
 };
 
 }  // namespace forms

@@ -1,0 +1,48 @@
+#pragma once
+// Result list: rows of tab-separated cells, shown in columns at tab stops that fit the widest cell
+// of each column so far. A long run adds tens of thousands of rows, so the rows live in one text
+// buffer behind a model rather than as one item object each.
+#include <QListView>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace forms {
+
+class ListBox : public QListView {
+    Q_OBJECT
+public:
+    ListBox(QWidget* parent, const QString& name);
+    ~ListBox() override;
+
+    void AddItem(const QString& item);
+    // Many rows in one insertion, as a run adds what it measured since the last refresh.
+    void addItems(const QStringList& items);
+    void Clear();
+    int ListCount() const;
+    // The row's text as added; an index outside the list gives the empty text.
+    QString List(int index) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    class Rows;
+    class Cells;
+
+    void measureFont();
+    void measure(const QString& row);
+    // Left edge of a column's cells, from the left of a row's text.
+    int tabStop(int column) const;
+    // Width of the cells laid side by side at their tab stops.
+    int rowWidth() const;
+
+    Rows* rows_;
+    Cells* cells_;
+    std::array<qreal, 128> advance_{};   // of each ASCII character, the common case by far
+    qreal gap_ = 0;                      // between a column's widest cell and the next column
+    std::vector<qreal> widths_;          // widest cell so far, per column
+    mutable std::vector<int> stops_;     // derived from widths_; empty when out of date
+};
+
+}  // namespace forms
