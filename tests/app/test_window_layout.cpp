@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QAbstractScrollArea>
 #include <algorithm>
 #include <functional>
@@ -90,6 +92,33 @@ bool squeezed(const QWidget* w)
     return w->hasHeightForWidth() && w->height() < w->heightForWidth(w->width());
 }
 
+// The text that a box or a list shows at the window's opening is wider than its room.
+bool textCut(const QWidget* w)
+{
+    const QLineEdit* box = qobject_cast<const QLineEdit*>(w);
+    if (auto* list = qobject_cast<const QComboBox*>(w)) {
+        if (list->isEditable()) {
+            box = list->lineEdit();
+        } else {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.editable = false;
+            const QRect room = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, list);
+            const QString text = list->currentIndex() < 0 ? list->placeholderText() : list->currentText();
+            return list->fontMetrics().horizontalAdvance(text) > room.width();
+        }
+    }
+    if (!box)
+        return false;
+    const QString text = box->text().isEmpty() ? box->placeholderText() : box->text();
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins margins = box->textMargins();
+    // Qt's own two pixels of horizontal margin on each side of a line edit's text.
+    const int room = box->width() - 2 * frame - 4 - margins.left() - margins.right();
+    return box->fontMetrics().horizontalAdvance(text) > room;
+}
+
 std::vector<std::string> faults(const QWidget* window, const QString& where)
 {
     std::vector<std::string> out;
@@ -104,6 +133,8 @@ std::vector<std::string> faults(const QWidget* window, const QString& where)
             out.push_back((where + QStringLiteral(": ") + name + QStringLiteral(" cut off by ") + by).toStdString());
         if (squeezed(w))
             out.push_back((where + QStringLiteral(": ") + name + QStringLiteral(" squeezed")).toStdString());
+        if (textCut(w))
+            out.push_back((where + QStringLiteral(": ") + name + QStringLiteral(" shows its text cut off")).toStdString());
     }
     return out;
 }
