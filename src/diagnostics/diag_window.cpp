@@ -138,7 +138,8 @@ frmDIAG::frmDIAG(Program& program)
     menuAbout = menuItem("Help", "menuAbout", "About", [this] { menuAbout_Click(); });
 
     buildRegisterTabs();
-    resize(1480, 960);
+    // Room for the thermal log's chart.
+    resize(forms::kScreenFit);
 }
 
 frmDIAG::~frmDIAG() = default;
@@ -166,7 +167,7 @@ void frmDIAG::buildRegisterTabs()
     lblREADSPI->setFrameShadow(QFrame::Sunken);
     lblREADSPI->setMinimumWidth(90);
     words->addWidget(lblREADSPI);
-    top->addWidget(frmwrite);
+    top->addWidget(frmwrite, 0, Qt::AlignVCenter);
     top->addStretch(1);
     cmdRESET = new forms::Button(central, QStringLiteral("cmdRESET"), QStringLiteral("RESET QX7310"), [this] { cmdRESET_Click(); });
     top->addWidget(cmdRESET);
@@ -278,9 +279,9 @@ void frmDIAG::buildRegisterTabs()
         tsense->addWidget(block);
     }
     tsense->addWidget(new QLabel(QStringLiteral("GPO"), frmDIAGA));
-    tsense->addStretch(1);
     optTSENSE->Click = [this](int i) { optTSENSE_Click(i); };
-    column->addWidget(frmDIAGA);
+    // Beside the word boxes, so the tabs keep the height they need for the thermal log.
+    top->insertWidget(1, frmDIAGA);
 
     frmDiagREG = new forms::Frame(central, QStringLiteral("frmDiagREG"), QStringLiteral("DIAGNOSTIC REGISTER"));
     auto* regLayout = new QVBoxLayout(frmDiagREG);

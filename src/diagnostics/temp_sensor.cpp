@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -135,7 +136,9 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     controls->setColumnStretch(5, 1);
 
     Strip1 = new chart::StripChart(page, QStringLiteral("Strip1"));
-    Strip1->setMinimumSize(520, 300);
+    Strip1->setMinimumSize(520, 240);
+    // The chart takes the room the tab has left rather than asking for more than a laptop screen has.
+    Strip1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     middle->addWidget(Strip1, 1);
 
     auto* xy = new forms::Frame(page, QStringLiteral("fraPLOTXY"), QStringLiteral("PLOT XY Coordinates"));
@@ -158,17 +161,22 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     Strip1->PointSelected = [this](double x) { Strip1_PointSelected(x); };
     Label29->Click = [this] { Label29_Click(); };
 
-    // ---- right: the list, the copy button and the help ----
+    // ---- right: the list with the help over it, and the copy button ----
     auto* right = new QVBoxLayout;
     row->addLayout(right);
+    // The help lies over the list, as the measurement window's lies over its chart, until it is
+    // closed; side by side the two would not fit a laptop screen's height.
+    auto* listAndHelp = new QStackedLayout;
+    listAndHelp->setStackingMode(QStackedLayout::StackAll);
+    right->addLayout(listAndHelp, 1);
     List2 = new forms::ListBox(page, QStringLiteral("List2"));
     List2->setMinimumWidth(430);
-    right->addWidget(List2, 1);
+    listAndHelp->addWidget(List2);
     cmdCopy = new forms::Button(page, QStringLiteral("cmdCopy"), QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), [this] { cmdCopy_Click(); });
     right->addWidget(cmdCopy);
 
     FrmHELP = new forms::Frame(page, QStringLiteral("FrmHELP"), QStringLiteral("HELP!?"));
-    FrmHELP->setMaximumWidth(430);
+    FrmHELP->setAutoFillBackground(true);
     auto* helpColumn = new QVBoxLayout(FrmHELP);
     Label30 = new diag::ClickLabel(FrmHELP, QStringLiteral("Label30"), QStringLiteral("Close X"));
     Label30->setCursor(Qt::PointingHandCursor);
@@ -184,7 +192,9 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     boxes->addWidget(new QCheckBox(QStringLiteral("START"), FrmHELP));
     boxes->addStretch(1);
     helpColumn->addLayout(boxes);
-    right->addWidget(FrmHELP);
+    helpColumn->addStretch(1);
+    listAndHelp->addWidget(FrmHELP);
+    listAndHelp->setCurrentWidget(FrmHELP);
     Label30->Click = [this] { Label30_Click(); };
 }
 

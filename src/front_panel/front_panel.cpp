@@ -93,8 +93,7 @@ frmMain::frmMain(Program& program)
     mnuComp = menuItem("View", "mnuComp", "Compensation Register", [this] { mnuComp_Click(); });
     mnuAbout = menuItem("Help", "mnuAbout", "About", [this] { mnuAbout_Click(); });
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    QWidget* central = scrollingCentralWidget();
     auto* grid = new QGridLayout(central);
 
     fraCompensation = new forms::Frame(central, QStringLiteral("fraCompensation"), QStringLiteral("COMPENSATION"));
@@ -103,9 +102,11 @@ frmMain::frmMain(Program& program)
     new QVBoxLayout(fraCompensation);
     new QVBoxLayout(fraOtherSettings);
     auto* force = new QVBoxLayout(fraForceAndMeasure);
-    grid->addWidget(fraOtherSettings, 0, 0, 2, 1);
-    grid->addWidget(fraForceAndMeasure, 0, 1);
-    grid->addWidget(fraCompensation, 1, 1);
+    // The settings in two columns with the compensation under them keep the panel as low as
+    // the force-and-measure frame.
+    grid->addWidget(fraOtherSettings, 0, 0);
+    grid->addWidget(fraCompensation, 1, 0);
+    grid->addWidget(fraForceAndMeasure, 0, 1, 2, 1);
     grid->addWidget(buildButtons(central), 0, 2, 2, 1);
     grid->setRowStretch(1, 1);
 
@@ -193,16 +194,24 @@ frmMain::frmMain(Program& program)
 void frmMain::orderOtherSettings()
 {
     // The twins fill the frame as they are built; the user reads it alarms first, then the
-    // force/sense group, gang mode, compare, gains and thermal shutdown.
+    // force/sense group, and in a second column gang mode, compare, gains and thermal shutdown.
     auto* layout = static_cast<QVBoxLayout*>(fraOtherSettings->layout());
     const char* order[] = {"fraAlarms", "fraDps2Settings", "fraGangMode", "fraCompare", "fraGain", "fraThermal"};
+    constexpr int kFirstColumn = 2;
+    auto* columns = new QHBoxLayout;
+    QVBoxLayout* column[2] = {new QVBoxLayout, new QVBoxLayout};
     int at = 0;
     for (const char* name : order) {
         if (auto* frame = fraOtherSettings->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) {
             layout->removeWidget(frame);
-            layout->insertWidget(at++, frame);
+            column[at++ < kFirstColumn ? 0 : 1]->addWidget(frame);
         }
     }
+    for (QVBoxLayout* c : column) {
+        c->addStretch(1);
+        columns->addLayout(c);
+    }
+    layout->insertLayout(0, columns);
 }
 
 frmMain::~frmMain()

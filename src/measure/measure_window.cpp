@@ -316,8 +316,8 @@ frmMeasure::frmMeasure(Program& program)
     stack->addWidget(FrmHELP);
     stack->setCurrentWidget(FrmHELP);
     sweepRow->addWidget(SSTab2, 1);
-
-    resize(1280, 760);
+    // Room for the charts.
+    resize(forms::kScreenFit);
 
     timeRun = new TimeRunPanel(*this);
     settling = new SettlingPanel(*this);

@@ -71,7 +71,7 @@ void labelled(QGridLayout* grid, int row, int column, const QString& caption, QW
 
 SettlingPanel::SettlingPanel(frmMeasure& window) : w_(window)
 {
-    QWidget* page = w_.SSTab1->widget(2);
+    QWidget* page = w_.SSTab1->page(2);
     if (!page->layout())
         new QVBoxLayout(page);
 
@@ -111,7 +111,7 @@ SettlingPanel::SettlingPanel(frmMeasure& window) : w_(window)
     labelled(rd, 0, 1, QStringLiteral("1st WRITE"), txtrange1);
     labelled(rd, 0, 2, QStringLiteral("2nd WRITE"), txtrange2);
     rl->addLayout(rd);
-    row->addWidget(fraRangeChange, 1);
+    row->addWidget(fraRangeChange);
 
     // Settling.
     fraSettling = new forms::Frame(area, QStringLiteral("fraSettling"), QStringLiteral("SETTLING TIMES"));
@@ -138,7 +138,8 @@ SettlingPanel::SettlingPanel(frmMeasure& window) : w_(window)
     labelled(sd, 0, 1, QStringLiteral("second code"), Text6);
     sl->addLayout(sd);
     sl->addWidget(new QLabel(QStringLiteral("Delay of about 200ms between writes."), fraSettling));
-    row->addWidget(fraSettling, 1);
+    row->addWidget(fraSettling);
+    row->addStretch(1);
 
     if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
         box->insertWidget(0, area, 1);

@@ -108,7 +108,7 @@ forms::Entry* display(QWidget* parent, const QString& name)
 
 TimeRunPanel::TimeRunPanel(frmMeasure& window) : w_(window)
 {
-    QWidget* page = w_.SSTab1->widget(1);
+    QWidget* page = w_.SSTab1->page(1);
     auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout());
     if (!page->layout())
         pageLayout = new QVBoxLayout(page);

@@ -37,12 +37,13 @@ BoardControlsPanel::BoardControlsPanel(frmMAINQX7310& window) : w_(window)
     muxGrid->setVerticalSpacing(0);
     Check1 = new forms::Check(mux, QStringLiteral("Check1"), QStringLiteral("SWITCH ENABLED"), 1);
     muxGrid->addWidget(Check1, 0, 0);
-    muxGrid->addWidget(new QLabel(QStringLiteral("Output"), mux), 0, 1, 1, 2);
+    muxGrid->addWidget(new QLabel(QStringLiteral("Output"), mux), 0, 1);
     optComp0 = new forms::OptionGroup(&w_, QStringLiteral("optComp0"));
     const QStringList channels = {QStringLiteral("MEASOUT"), QStringLiteral("GND"), QStringLiteral("VREF"),
                                   QStringLiteral("GND")};
+    // One column under "Output", channel 0 on top.
     for (int i = 0; i < channels.size(); ++i)
-        muxGrid->addWidget(optComp0->add(mux, channels[i], i == 0), 1 + i / 2, 1 + i % 2);
+        muxGrid->addWidget(optComp0->add(mux, channels[i], i == 0), 1 + i, 1);
     area->layout()->addWidget(mux);
 
     cmdREADADC = new forms::Button(area, QStringLiteral("cmdREADADC"), QStringLiteral("READ ADC"),

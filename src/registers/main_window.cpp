@@ -25,6 +25,7 @@ namespace {
 
 }  // namespace
 
+// A page holds its controls, then its bit display right under them, then the spare room.
 void addToPage(QWidget* page, QWidget* widget)
 {
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
@@ -140,7 +141,8 @@ forms::BitDisplay* frmMAINQX7310::addBitDisplay(int tab, const QString& name, co
     auto* display = new forms::BitDisplay(box, name, forms::BitDisplay::addressLabels(),
                                           {{QStringLiteral("REGISTER ADDRESS"), 22, 16}});
     layout->addWidget(display);
-    static_cast<QVBoxLayout*>(page(tab)->layout())->addWidget(box);
+    auto* pageLayout = static_cast<QVBoxLayout*>(page(tab)->layout());
+    pageLayout->insertWidget(pageLayout->count() - 1, box);
     return display;
 }
 

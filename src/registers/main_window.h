@@ -57,7 +57,7 @@ public:
     void mnuAbout_Click();
 
     Program& program() { return program_; }
-    QWidget* page(int tab) const { return QX7310->widget(tab); }
+    QWidget* page(int tab) const { return QX7310->page(tab); }
     // Where the board controls sit, outside the tabs.
     QWidget* boardArea() const { return boardArea_; }
 

@@ -980,8 +980,8 @@ TEST_F(MeasureWindowTest, CaptionsAndItems)
         EXPECT_EQ(texts, h.texts) << h.frame->objectName().toStdString();
     }
     // The time and settling panels build on these pages' layouts.
-    EXPECT_NE(qobject_cast<QVBoxLayout*>(f.SSTab1->widget(1)->layout()), nullptr);
-    EXPECT_NE(qobject_cast<QVBoxLayout*>(f.SSTab1->widget(2)->layout()), nullptr);
+    EXPECT_NE(qobject_cast<QVBoxLayout*>(f.SSTab1->page(1)->layout()), nullptr);
+    EXPECT_NE(qobject_cast<QVBoxLayout*>(f.SSTab1->page(2)->layout()), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -72,6 +73,26 @@ TEST_F(BoardControls, ControlsStartInTheirDesignStatesWhereTheyBelong)
     EXPECT_TRUE(w().boardArea()->isAncestorOf(b().cmdREADADC));
     EXPECT_TRUE(w().page(0)->isAncestorOf(b().Command1));
     EXPECT_TRUE(w().page(0)->isAncestorOf(b().Text2));
+}
+
+TEST_F(BoardControls, MultiplexerOptionsStandInOneColumnUnderOutput)
+{
+    w().showModeless();
+    QApplication::processEvents();
+    QWidget* mux = b().Check1->parentWidget();
+    QLabel* output = nullptr;
+    for (QLabel* label : mux->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Output"))
+            output = label;
+    ASSERT_NE(output, nullptr);
+    int below = output->geometry().bottom();
+    for (int i = 0; i < 4; ++i) {
+        const QRect option = b().optComp0->at(i)->geometry();
+        EXPECT_EQ(b().optComp0->at(i)->parentWidget(), mux) << i;
+        EXPECT_EQ(option.left(), output->geometry().left()) << i;
+        EXPECT_GT(option.top(), below) << i;
+        below = option.bottom();
+    }
 }
 
 TEST_F(BoardControls, PinAndSwitchBoxesSendTheirRequests)

@@ -349,6 +349,25 @@ void BitDisplay::placeUnder(int bit, QWidget* widget)
     grid_->addWidget(widget, 3, 23 - bit, Qt::AlignHCenter);
 }
 
+// ---- ScrollPage ----
+
+ScrollPage::ScrollPage(QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    auto* body = new QWidget;
+    setWidget(body);
+    // The page shows whatever lies behind it: the tab panel or the window.
+    viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+}
+
+QSize ScrollPage::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+}
+
 // ---- TabControl ----
 
 TabControl::TabControl(QWidget* parent, const QString& name) : QTabWidget(parent)
@@ -364,11 +383,17 @@ TabControl::TabControl(QWidget* parent, const QString& name) : QTabWidget(parent
 
 QWidget* TabControl::addPage(const QString& caption)
 {
-    auto* page = new QWidget;
+    auto* page = new ScrollPage;
     const QSignalBlocker block(this);
     addTab(page, caption);
     previous_ = currentIndex();
-    return page;
+    return page->content();
+}
+
+QWidget* TabControl::page(int index) const
+{
+    auto* scroll = qobject_cast<ScrollPage*>(widget(index));
+    return scroll ? scroll->content() : nullptr;
 }
 
 }  // namespace forms

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <functional>
 #include <vector>
@@ -152,12 +153,24 @@ private:
     std::vector<QLabel*> labels_;
 };
 
-// Captioned tabs with a current-tab property; Click passes the previous tab.
+// A page that scrolls where its window is smaller than its content, and otherwise asks for the
+// content's full size (a plain scroll area caps its size hint at a few hundred pixels).
+class ScrollPage : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollPage(QWidget* parent = nullptr);
+    QWidget* content() const { return widget(); }
+    QSize sizeHint() const override;
+};
+
+// Captioned tabs with a current-tab property; Click passes the previous tab. Each page scrolls.
 class TabControl : public QTabWidget {
     Q_OBJECT
 public:
     TabControl(QWidget* parent, const QString& name);
+    // The new page's content, where its controls go.
     QWidget* addPage(const QString& caption);
+    QWidget* page(int index) const;
     int Tab() const { return currentIndex(); }
     void setTab(int index) { setCurrentIndex(index); }
     std::function<void(int previousTab)> Click;

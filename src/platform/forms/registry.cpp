@@ -1,5 +1,7 @@
 #include "platform/forms/registry.h"
 
+#include "platform/forms/controls.h"
+
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,9 +18,24 @@ Form::~Form() = default;
 
 void Form::showModeless()
 {
+    if (!opened_ && !testAttribute(Qt::WA_Resized))
+        resize(openingSize());
+    opened_ = true;
     show();
     raise();
     activateWindow();
+}
+
+QSize Form::openingSize() const
+{
+    return sizeHint().boundedTo(kScreenFit).expandedTo(minimumSizeHint());
+}
+
+QWidget* Form::scrollingCentralWidget()
+{
+    auto* page = new ScrollPage(this);
+    setCentralWidget(page);
+    return page->content();
 }
 
 QAction* Form::menuItem(const QString& menu, const QString& name, const QString& caption, std::function<void()> click)

@@ -3,6 +3,7 @@
 // once when unloaded and deleted later, so a handler still on the stack keeps its object.
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 #include <map>
 #include <typeindex>
@@ -12,6 +13,9 @@ namespace forms {
 
 class Registry;
 
+// The largest client area a window opens at: a 1366 x 768 screen less a title bar and a frame.
+inline constexpr QSize kScreenFit{1350, 720};
+
 class Form : public QMainWindow {
     Q_OBJECT
 public:
@@ -19,8 +23,10 @@ public:
     ~Form() override;
 
     virtual void Form_Load() {}
-    // Shown modeless and raised; the window is created first where needed by the caller.
+    // Shown modeless and raised; the window is created first where needed by the caller. The
+    // first show opens it at its content's size, within kScreenFit.
     void showModeless();
+    QSize openingSize() const;
     // A menu item named as its handler's control, e.g. "mnuClose", under the menu of that caption.
     QAction* menuItem(const QString& menu, const QString& name, const QString& caption, std::function<void()> click);
     // File > Close and the close box.
@@ -29,10 +35,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window's body inside a scroll page, for a window whose content may not fit the screen.
+    QWidget* scrollingCentralWidget();
     Registry& registry_;
 
 private:
     bool unloaded_ = false;
+    bool opened_ = false;
 };
 
 class Registry {
