@@ -76,7 +76,6 @@ public:
     BenchProgram(const BenchProgram&) = delete;
     BenchProgram& operator=(const BenchProgram&) = delete;
 
-    Program& program() { return *program_; }
     // Clicks the front panel's button as a user does and waits until the window is painted.
     QWidget& showMeasurement();
     QWidget& showDiagnostics();
