@@ -1,124 +1,88 @@
-// Sweep points per second at "No Delay" and thermal-log samples per second, each beside the
-// cost of the bare link-library calls the run made, measured in the same run.
-#include "app/program.h"
-#include "diagnostics/diag_window.h"
-#include "measure/measure_window.h"
-#include "platform/forms/controls.h"
-#include "platform/simboard/simboard.h"
-#include "platform/usblink/usblink.h"
+// A sweep at "No Delay" and the thermal log as a user's run has them: the windows shown, the
+// real event pass (list, chart and box refreshes), only the clock's waits cut short. Each beside
+// the bare link calls for the very requests the run made; the program's own work is the run's
+// time less theirs.
+#include "bench_support.h"
 
-#include <QApplication>
-#include <QFileInfo>
+#include "app/program.h"
+#include "platform/forms/controls.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <optional>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-QString firmwareFolder()
-{
-    return QFileInfo(QStringLiteral(QX_FIRMWARE_FILE)).absolutePath();
-}
-
-struct Bench {
-    forms::RecordingServices rec{};
-    std::unique_ptr<Program> program;
-    usblink::UsbLink* link = nullptr;
-
-    Bench()
-    {
-        auto library = std::make_unique<usblink::UsbLink>(std::make_shared<simboard::SimBoard>());
-        link = library.get();
-        program = std::make_unique<Program>(forms::recordingServices(&rec), std::move(library), firmwareFolder());
-        program->start();
-        rec.clock->step = 0.01f;   // every wait ends after a read or two of the clock
-        rec.eventPass->processQtEvents = false;
-    }
-    ~Bench()
-    {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-
-// Seconds for `count` bare requests of the kinds a run makes (an SPI word, an ADC start and read).
-double bareRequests(size_t count)
-{
-    usblink::UsbLink link(std::make_shared<simboard::SimBoard>());
-    link.setRecording(false);
-    int16_t n = 0;
-    uint8_t buffer[128] = {};
-    int32_t handle = 0;
-    const QByteArray path = (firmwareFolder() + QStringLiteral("/QX7310SPI.hex")).toLocal8Bit();
-    link.Search_For_Boards(usblink::boardVendorId(), usblink::boardProductId(), &n, buffer);
-    link.Connect(usblink::boardVendorId(), usblink::boardProductId(), buffer[0], &handle);
-    link.Download_Firmware(handle, reinterpret_cast<const uint8_t*>(path.constData()));
-    uint8_t io[3] = {};
-    const auto t0 = Clock::now();
-    for (size_t i = 0; i < count; ++i) {
-        switch (i % 3) {
-        case 0: link.Vendor_Request(handle, 0xDD, 0x8000, 0x08, 0, 0, io); break;
-        case 1: link.Vendor_Request(handle, 0xE8, 0, 0, 0, 0, io); break;
-        default: link.Vendor_Request(handle, 0xE9, 0, 0, 1, 3, io); break;
-        }
-    }
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench::BenchProgram;
+using bench::Request;
 
 void SweepAtNoDelay(benchmark::State& state)
 {
-    const int points = static_cast<int>(state.range(0));
+    const bench::SweepShape shape = bench::sweepShape(static_cast<int>(state.range(0)));
+    std::vector<Request> requests;
+    requests.reserve(static_cast<size_t>(shape.points) * 17 + 64);   // a word and eight conversions a point
     double run = 0, bare = 0;
-    size_t requests = 0;
+    long clockReads = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Bench b;
-        frmMeasure& w = b.program->frmMeasure();
-        w.cboDela->setListIndex(0);
-        w.txtstartV->setText(QStringLiteral("-5"));
-        w.txtendV->setText(QStringLiteral("5"));
-        w.txtstep->setText(QString::number(10000.0 / points, 'g', 9));   // millivolts
-        b.link->clearLog();
-        // A long sweep runs as in the program, with no call log; its requests are then counted
-        // from the sweep's shape: a word and eight conversions (start and read) a point.
-        const bool logged = points <= 5000;
-        b.link->setRecording(logged);
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
-        w.cmdPlot->click();
-        run += std::chrono::duration<double>(Clock::now() - t0).count();
-        state.PauseTiming();
-        requests = logged ? b.link->log().size() : static_cast<size_t>(points + 1) * 17;
-        bare += bareRequests(requests);
-        state.ResumeTiming();
+        std::optional<BenchProgram> b(std::in_place, &requests);
+        QWidget& measurement = b->showMeasurement();
+        bench::enterSweep(measurement, shape);
+        requests.clear();
+        b->rec.clock->onRead = [&clockReads] { ++clockReads; };
+        const double seconds = bench::runSweep(measurement);
+        state.SetIterationTime(seconds);
+        run += seconds;
+        if (bench::listRows(measurement, "List1") != bench::sweepRows(shape)) {
+            state.SkipWithError("the sweep did not take its points");
+            return;
+        }
+        b.reset();
+        bare += bench::bareSeconds(requests);
     }
-    state.counters["points_per_s"] = benchmark::Counter(static_cast<double>(points) * state.iterations() / run);
-    state.counters["requests"] = static_cast<double>(requests);
+    const double points = static_cast<double>(shape.points) * static_cast<double>(state.iterations());
+    const std::string p = std::to_string(shape.points);
+    bench::figure(state, "work_us_per_point", "sweep_us_" + p, (run - bare) / points * 1e6);
+    bench::figure(state, "bare_us_per_point", "sweep_bare_us_" + p, bare / points * 1e6);
+    state.counters["requests"] = static_cast<double>(requests.size());
+    state.counters["clock_reads_per_point"] = static_cast<double>(clockReads) / points;
     state.counters["x_link_calls"] = run / bare;
 }
-BENCHMARK(SweepAtNoDelay)->Arg(2000)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SweepAtNoDelay)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(SweepAtNoDelay)->Arg(32767)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ThermalLogAtNoDelay(benchmark::State& state)
 {
+    constexpr int kSamples = 1001;
+    std::vector<Request> requests;
     double run = 0, bare = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Bench b;
-        frmDIAG& d = b.program->frmDIAG();
-        d.cboDelay->setListIndex(1);   // "No Delay"
-        b.link->clearLog();
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
-        d.cmdPLOTTEMP->click();
-        run += std::chrono::duration<double>(Clock::now() - t0).count();
-        state.PauseTiming();
-        bare += bareRequests(b.link->log().size());
-        state.ResumeTiming();
+        std::optional<BenchProgram> b(std::in_place, &requests);
+        QWidget& diagnostics = b->showDiagnostics();
+        auto& delay = bench::named<forms::Combo>(diagnostics, "cboDelay");
+        delay.setListIndex(delay.findText(QStringLiteral("No Delay")));
+        auto& take = bench::named<QAbstractButton>(diagnostics, "cmdPLOTTEMP");
+        requests.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        take.click();
+        QCoreApplication::processEvents();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        run += seconds;
+        if (bench::listRows(diagnostics, "List2") != kSamples + 1) {
+            state.SkipWithError("the log did not take its samples");
+            return;
+        }
+        b.reset();
+        bare += bench::bareSeconds(requests);
     }
-    state.counters["samples_per_s"] = benchmark::Counter(1001.0 * state.iterations() / run);
+    const double samples = kSamples * static_cast<double>(state.iterations());
+    bench::figure(state, "work_us_per_sample", "log_us", (run - bare) / samples * 1e6);
+    bench::figure(state, "bare_us_per_sample", "log_bare_us", bare / samples * 1e6);
     state.counters["x_link_calls"] = run / bare;
 }
-BENCHMARK(ThermalLogAtNoDelay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThermalLogAtNoDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,21 +1,24 @@
-// Start-up cost, from a new program to the front panel shown, beside the cost of the bare
-// link-library calls that the start-up makes, measured in the same run.
+// Start-up cost. In the process: from a new program to the front panel shown, beside the cost
+// of the bare link-library calls that the start-up makes. Whole process: the program started
+// until its front panel is painted, against a bare Qt window started the same way.
+#include "bench_support.h"
+
 #include "app/program.h"
 #include "front_panel/front_panel.h"
 #include "platform/simboard/simboard.h"
 #include "platform/usblink/usblink.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-QString firmwareFolder()
-{
-    return QFileInfo(QStringLiteral(QX_FIRMWARE_FILE)).absolutePath();
-}
+using bench::firmwareFolder;
 
 void linkCallsOnce();
 
@@ -54,17 +57,11 @@ BENCHMARK(StartUpToFrontPanel)->Unit(benchmark::kMillisecond);
 // The same library calls the start-up makes, with nothing of the program around them.
 void linkCallsOnce()
 {
-    const QByteArray path = (firmwareFolder() + QStringLiteral("/QX7310SPI.hex")).toLocal8Bit();
     const int32_t words[] = {0x012200, 0x012200, 0x029950, 0x030000, 0x06AA80, 0x029950};
     {
         usblink::UsbLink link(std::make_shared<simboard::SimBoard>());
-        int16_t count = 0;
-        uint8_t buffer[128] = {};
-        int32_t handle = 0;
+        const int32_t handle = bench::connectBoard(link);
         uint8_t zero = 0;
-        link.Search_For_Boards(usblink::boardVendorId(), usblink::boardProductId(), &count, buffer);
-        link.Connect(usblink::boardVendorId(), usblink::boardProductId(), buffer[0], &handle);
-        link.Download_Firmware(handle, reinterpret_cast<const uint8_t*>(path.constData()));
         for (int16_t code : {0xE0, 0xE4, 0xE5, 0xE2})
             link.Vendor_Request(handle, code, code == 0xE4 ? 1 : 0, 0, 0, 0, &zero);
         for (int i = 0; i < 5; ++i)
@@ -83,14 +80,79 @@ void StartUpLinkCallsAlone(benchmark::State& state)
 }
 BENCHMARK(StartUpLinkCallsAlone)->Unit(benchmark::kMicrosecond);
 
+// ---- whole process ----
+
+// Both child modes end the same way once the window is painted: at once, as the program's EXIT.
+[[noreturn]] void endShown()
+{
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// The released program's start: the desktop's services, the simulated board, no call log.
+int startProgram(int& argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    bench::PaintWatch watch;
+    auto library = std::make_unique<usblink::UsbLink>(std::make_shared<simboard::SimBoard>());
+    library->setRecording(false);
+    Program program(forms::desktopServices(), std::move(library), firmwareFolder());
+    program.start();
+    if (!watch.waitFor(program.frmMain()))
+        return 1;
+    endShown();
+}
+const bench::ChildModeEntry programMode("start-program", startProgram);
+
+int startBareWindow(int& argc, char** argv)
+{
+    QApplication app(argc, argv);
+    bench::PaintWatch watch;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("bare"));
+    window.show();
+    if (!watch.waitFor(window))
+        return 1;
+    endShown();
+}
+const bench::ChildModeEntry bareMode("start-bare", startBareWindow);
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Pairs of whole-process starts, the order swapped from pair to pair; a pair first to warm the
+// file cache.
+void StartUpBesideBareWindow(benchmark::State& state)
+{
+    const int pairs = static_cast<int>(state.range(0));
+    std::vector<double> program, bare;
+    for (auto _ : state) {
+        for (int k = -1; k < pairs; ++k) {
+            for (int j = 0; j < 2; ++j) {
+                const bool programFirst = k % 2 == 0;
+                const bool isProgram = (j == 0) == programFirst;
+                const bench::ChildRun run = bench::runChild(isProgram ? "start-program" : "start-bare");
+                if (!run.ok) {
+                    state.SkipWithError(isProgram ? "the program's start failed" : "the bare window's start failed");
+                    return;
+                }
+                if (k >= 0)
+                    (isProgram ? program : bare).push_back(run.seconds * 1e3);
+            }
+        }
+    }
+    const double p = median(program), b = median(bare);
+    bench::figure(state, "program_ms", "start_program_ms", p);
+    bench::figure(state, "bare_window_ms", "start_bare_ms", b);
+    bench::figure(state, "pairs", "start_pairs", pairs);
+    state.counters["x_bare_window"] = p / b;
+}
+BENCHMARK(StartUpBesideBareWindow)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
