@@ -28,6 +28,7 @@ struct ExtremesCase {
     float min, max;
     double top, bottom;
 };
+void PrintTo(const ExtremesCase& c, std::ostream* os) { *os << c.what; }
 
 class TimeRunExtremes : public ::testing::TestWithParam<ExtremesCase> {};
 
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RowCase {
     QString row, expected;
 };
+void PrintTo(const RowCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.expected.toStdString()); }
 
 class TimeRunRows : public ::testing::TestWithParam<RowCase> {};
 
@@ -216,6 +218,7 @@ struct RunCase {
     double tolerance;
     QString header;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.what; }
 
 class TimeRunCases : public TimeRunTest, public ::testing::WithParamInterface<RunCase> {};
 
@@ -444,6 +447,7 @@ struct RefusedCase {
     QString force;
     QString message;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.force.toStdString()); }
 
 class TimeRunRefused : public TimeRunTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -478,6 +482,10 @@ struct EntryCase {
     QString message;   // empty: accepted
     QString after;     // the box afterwards
 };
+void PrintTo(const EntryCase& c, std::ostream* os)
+{
+    *os << "reference " << c.reference << " " << ::testing::PrintToString(c.text.toStdString());
+}
 
 class ForceEntry : public TimeRunTest, public ::testing::WithParamInterface<EntryCase> {};
 
