@@ -72,7 +72,10 @@ private:
     std::vector<QRadioButton*> buttons_;
 };
 
-// Entry box: acts on keys (Enter is character 13) and on losing the focus to another control.
+// The key character an Entry passes on for Return and Enter.
+constexpr int kEnterKey = 13;
+
+// Entry box: acts on keys (Enter comes as kEnterKey) and on losing the focus to another control.
 class Entry : public QLineEdit {
     Q_OBJECT
 public:
