@@ -21,10 +21,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-namespace {
-
-}  // namespace
-
 void addToPage(QWidget* page, QWidget* widget)
 {
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
