@@ -388,7 +388,7 @@ void frmMain::SetIrangeList()
 
 void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
 {
-    if (keyAscii != 13)
+    if (keyAscii != forms::kEnterKey)
         return;
     Program& p = program_;
     const auto entry = frontpanel::readSingle(box.Text());
@@ -426,7 +426,7 @@ void frmMain::txtClampl_KeyPress(int& KeyAscii) { clampEntry(*txtClampl, clamps:
 
 void frmMain::rsenseEntry(forms::Entry& box, int keyAscii)
 {
-    if (keyAscii != 13)
+    if (keyAscii != forms::kEnterKey)
         return;
     if (const auto refusal = clamps::rsenseRefusal(box.Text()))
         boardlink::refuseEntry(box, program_.boxes(), *refusal);
@@ -454,7 +454,7 @@ bool frmMain::outputVrange()
 
 void frmMain::txtV_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != forms::kEnterKey)
         return;
     Program& p = program_;
     const auto volts = frontpanel::readSingle(txtV->Text());

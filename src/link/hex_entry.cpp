@@ -31,7 +31,7 @@ void refuseEntry(forms::Entry& box, forms::MessageBoxes& boxes, const QString& m
 bool hexEntryKeyPress(forms::Entry& box, int keyAscii, forms::MessageBoxes& boxes, const HexRange& range,
                       const std::function<void(uint32_t value)>& action)
 {
-    if (keyAscii != 13)
+    if (keyAscii != forms::kEnterKey)
         return false;
     uint32_t value = 0;
     switch (checkHex(box.Text(), range, &value)) {

@@ -45,8 +45,6 @@ const QString kStepTooSmall =
 const QString kTooManyPoints =
     QStringLiteral("A sweep holds at most 32767 points. Please enter a larger voltage step.");
 
-constexpr int kEnter = 13;
-
 // A label that acts on a click.
 class ClickLabel : public forms::Label {
 public:
@@ -384,7 +382,7 @@ void frmMeasure::optRef_Click(int index)
 
 void frmMeasure::txtVREF_KeyPress(int& keyAscii)
 {
-    if (keyAscii != kEnter)
+    if (keyAscii != forms::kEnterKey)
         return;
     const auto n = measure::wholeNumberOf(txtVREF->Text());
     if (!n)
@@ -848,7 +846,7 @@ void frmMeasure::Strip1_PointSelected(double x)
 
 void frmMeasure::forceVoltageKeyPress(forms::Entry* box, int& keyAscii)
 {
-    if (keyAscii != kEnter)
+    if (keyAscii != forms::kEnterKey)
         return;
     Program& p = program_;
     const auto n = measure::wholeNumberOf(box->Text());
@@ -874,7 +872,7 @@ void frmMeasure::txtendV_KeyPress(int& keyAscii) { forceVoltageKeyPress(txtendV,
 
 void frmMeasure::txtstep_KeyPress(int& keyAscii)
 {
-    if (keyAscii != kEnter)
+    if (keyAscii != forms::kEnterKey)
         return;
     const auto n = measure::wholeNumberOf(txtstep->Text());
     if (!n)

@@ -315,7 +315,7 @@ void DacWritePanel::txtstart_KeyPress(int& KeyAscii)
 
 void DacWritePanel::txtFINx1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != forms::kEnterKey)
         return;
     // The readout needs the offset code as well, so both boxes must hold numbers.
     const auto x1 = boardlink::parseHex(txtFINx1->Text());
@@ -370,7 +370,7 @@ void DacWritePanel::txtCLHx1_KeyPress(int Index, int& KeyAscii)
         return;
     // Too large and too small have messages of their own.
     forms::Entry& box = *it->second;
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::kEnterKey) {
         const auto value = boardlink::parseHex(box.Text());
         if (value && *value > 0xFFFF) {
             boardlink::refuseEntry(box, w_.program().boxes(), kRangeC);

@@ -21,10 +21,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-namespace {
-
-}  // namespace
-
 // A page holds its controls, then its bit display right under them, then the spare room.
 void addToPage(QWidget* page, QWidget* widget)
 {

@@ -29,7 +29,8 @@ public:
     QString NumberToHex(const int32_t& number, int16_t length) const;
     QString ListTextBlock(const forms::ListBox& list) const;
     void DACLOAD(int32_t& lx, int32_t& dacadd);
-    // Bit displays: each consumes its argument (shifted right by 24) like the originals.
+    // Bit displays: each consumes its argument (it ends shifted right by 24); a caller that keeps the
+    // word paints a copy.
     void DecToBin(int32_t& word);
     void DecToBinSYS(int32_t& word);
     void DecToBinPMU(int32_t& word);

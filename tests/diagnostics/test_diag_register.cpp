@@ -102,6 +102,7 @@ struct OptionCase {
     std::vector<int32_t> sent;
     int32_t word;              // DiagWord afterwards
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 const OptionCase kOptionCases[] = {
     {"DiagAVptatLo", 0x070800, "optDIAGA", 3, {0x078800}, 0x078800},
@@ -160,6 +161,7 @@ struct SequenceCase {
     std::vector<int32_t> sent;
     std::vector<std::pair<const char*, int>> selected;   // options shown selected at the end
 };
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 const SequenceCase kSequences[] = {
     {"DiagBDisabledAfterDiagA",
@@ -206,6 +208,7 @@ struct MeasoutCase {
     int index;
     int32_t pmuAfter;
 };
+void PrintTo(const MeasoutCase& c, std::ostream* os) { *os << c.name; }
 
 const MeasoutCase kMeasoutCases[] = {
     {"DiagA", 0, 0, 0x0299D0},
@@ -328,6 +331,7 @@ struct TabCase {
     int tab;
     bool writeBits, tsense, wordBoxes;
 };
+void PrintTo(const TabCase& c, std::ostream* os) { *os << "tab " << c.tab; }
 
 class DiagTabs : public DiagRegister, public ::testing::WithParamInterface<std::vector<TabCase>> {};
 
@@ -356,6 +360,7 @@ struct PaintCase {
     int32_t word;
     bool painted;
 };
+void PrintTo(const PaintCase& c, std::ostream* os) { *os << c.name; }
 
 const PaintCase kPaintCases[] = {
     {"Negative", -1, false},

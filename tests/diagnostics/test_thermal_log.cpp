@@ -278,6 +278,7 @@ struct DieCase {
     const char* ext;
     const char* readBox;
 };
+void PrintTo(const DieCase& c, std::ostream* os) { *os << c.name; }
 
 const DieCase kReadTempsCases[] = {
     {"QuarterDegree", 27.25, false, "27.25", "1B"},
@@ -314,6 +315,7 @@ struct BusyCase {
     int statusReads;
     bool shown;
 };
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.name; }
 
 const BusyCase kBusyCases[] = {
     {"Ready", 0, 1, true},
@@ -352,6 +354,7 @@ struct EntryCase {
     const char* after;       // the box's text afterwards
     const char* message;     // nullptr: no message box
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 const EntryCase kEntryCases[] = {
     {"LowerCaseIsNormalised", "ff", "00FF", nullptr},
@@ -394,6 +397,7 @@ struct ReadFromCase {
     const char* data;          // txttempdata afterwards
     const char* message;
 };
+void PrintTo(const ReadFromCase& c, std::ostream* os) { *os << c.name; }
 
 const ReadFromCase kReadFromCases[] = {
     {"ConversionRate", "0D", 0x0D, "82", nullptr},
@@ -432,6 +436,7 @@ struct WriteToCase {
     const char* data;
     std::optional<std::pair<int, int>> sent;   // (register, data)
 };
+void PrintTo(const WriteToCase& c, std::ostream* os) { *os << c.name; }
 
 const WriteToCase kWriteToCases[] = {
     {"Config", "0C", "5A", std::pair{0x0C, 0x5A}},
@@ -769,6 +774,7 @@ struct FractionCase {
     const char* logBox;     // txtExt after a log
     const char* readBox;    // txtExt after READ TEMPS
 };
+void PrintTo(const FractionCase& c, std::ostream* os) { *os << c.name; }
 
 const FractionCase kFractionCases[] = {
     {"ThreeQuarters", 0x1B, 0xC0, 27.75, "27.75", "27.75", "27.75"},

@@ -454,6 +454,7 @@ struct SweepCase {
     std::vector<int> codes;    // points measured, in order
     bool endPoint;             // the last one added after the loop
 };
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.label; }
 
 class SweepTest : public MeasureWindowTest, public ::testing::WithParamInterface<SweepCase> {};
 

@@ -132,6 +132,7 @@ struct UpdateCase {
     QString fincode, range1, range2;
     int16_t rangeAfter;
 };
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.what; }
 
 class RangeChange : public SettlingTest, public ::testing::WithParamInterface<UpdateCase> {};
 
@@ -288,6 +289,7 @@ struct SettleCase {
     std::vector<int32_t> words;
     QString shownFirst, shownSecond;
 };
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.what; }
 
 class Settling : public SettlingTest, public ::testing::WithParamInterface<SettleCase> {};
 
@@ -334,6 +336,10 @@ struct BoxCase {
     QString message;   // empty: accepted
     QString after;
 };
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.box << " " << ::testing::PrintToString(c.text.toStdString());
+}
 
 class CodeBox : public SettlingTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -376,6 +382,10 @@ struct BadButtonCase {
     QString text;
     QString message;
 };
+void PrintTo(const BadButtonCase& c, std::ostream* os)
+{
+    *os << c.box << " " << ::testing::PrintToString(c.text.toStdString());
+}
 
 class BadCodeAtClick : public SettlingTest, public ::testing::WithParamInterface<BadButtonCase> {};
 

@@ -25,6 +25,7 @@ struct ExtremesCase {
     float min, max;
     double top, bottom;
 };
+void PrintTo(const ExtremesCase& c, std::ostream* os) { *os << c.what; }
 
 class TimeRunExtremes : public ::testing::TestWithParam<ExtremesCase> {};
 
@@ -54,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct RowCase {
     QString row, expected;
 };
+void PrintTo(const RowCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.expected.toStdString()); }
 
 class TimeRunRows : public ::testing::TestWithParam<RowCase> {};
 
@@ -213,6 +215,7 @@ struct RunCase {
     double tolerance;
     QString header;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.what; }
 
 class TimeRunCases : public TimeRunTest, public ::testing::WithParamInterface<RunCase> {};
 
@@ -438,6 +441,7 @@ struct RefusedCase {
     QString force;
     QString message;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.force.toStdString()); }
 
 class TimeRunRefused : public TimeRunTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -472,6 +476,10 @@ struct EntryCase {
     QString message;   // empty: accepted
     QString after;     // the box afterwards
 };
+void PrintTo(const EntryCase& c, std::ostream* os)
+{
+    *os << "reference " << c.reference << " " << ::testing::PrintToString(c.text.toStdString());
+}
 
 class ForceEntry : public TimeRunTest, public ::testing::WithParamInterface<EntryCase> {};
 

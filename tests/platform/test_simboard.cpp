@@ -27,6 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 namespace reg = simboard::reg;
 
+std::string hex(unsigned v)
+{
+    std::ostringstream s;
+    s << "0x" << std::hex << std::uppercase << v;
+    return s.str();
+}
+
 class SimBench : public ::testing::Test {
 protected:
     SimBench()
@@ -110,6 +117,7 @@ struct HexCase {
     const char* text;
     bool ok;
 };
+void PrintTo(const HexCase& c, std::ostream* os) { *os << c.name; }
 
 class IntelHex : public ::testing::TestWithParam<HexCase> {};
 
@@ -227,6 +235,7 @@ struct IgnoredCase {
     int address;
     uint16_t reads;
 };
+void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << "address " << hex(c.address); }
 
 class SimBenchIgnoredWrites : public SimBench, public ::testing::WithParamInterface<IgnoredCase> {};
 
@@ -309,6 +318,10 @@ struct AlarmCase {
     Alarm alarm;
     uint16_t latched, live;
 };
+void PrintTo(const AlarmCase& c, std::ostream* os)
+{
+    *os << "latched " << hex(c.latched) << " live " << hex(c.live);
+}
 
 class SimBenchAlarm : public SimBench, public ::testing::WithParamInterface<AlarmCase> {};
 
@@ -349,6 +362,7 @@ struct ShutdownCase {
     double die;
     bool alarm;
 };
+void PrintTo(const ShutdownCase& c, std::ostream* os) { *os << "field " << c.field << " die " << c.die << " C"; }
 
 class SimBenchShutdown : public SimBench, public ::testing::WithParamInterface<ShutdownCase> {};
 
@@ -374,6 +388,10 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, SimBenchShutdown,
 struct CalibrationCase {
     uint16_t x1, m, c, x2;
 };
+void PrintTo(const CalibrationCase& c, std::ostream* os)
+{
+    *os << "x1 " << hex(c.x1) << " m " << hex(c.m) << " c " << hex(c.c);
+}
 
 class SimBenchCalibration : public SimBench, public ::testing::WithParamInterface<CalibrationCase> {};
 
@@ -411,6 +429,11 @@ struct ForceCase {
     uint16_t x1, m, c, offset;
     double volts;
 };
+void PrintTo(const ForceCase& c, std::ostream* os)
+{
+    *os << "vref " << c.vref << " x1 " << hex(c.x1) << " m " << hex(c.m) << " c " << hex(c.c) << " offset "
+        << hex(c.offset);
+}
 
 class SimBenchForce : public SimBench, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -443,6 +466,7 @@ struct OffCase {
     bool inhibitPin;
     double die;
 };
+void PrintTo(const OffCase& c, std::ostream* os) { *os << c.name; }
 
 class SimBenchOutputOff : public SimBench, public ::testing::WithParamInterface<OffCase> {};
 
@@ -480,6 +504,11 @@ struct ClampCase {
     double amps;      // expected current
     bool clamped;
 };
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << "soft bit " << c.softBit << " pin " << c.pin << " fin " << hex(c.fin) << " cll " << hex(c.cll) << " clh "
+        << hex(c.clh);
+}
 
 class SimBenchClamp : public SimBench, public ::testing::WithParamInterface<ClampCase> {};
 
@@ -547,6 +576,10 @@ struct IsenseCase {
     bool gainTen;
     uint16_t fin;
 };
+void PrintTo(const IsenseCase& c, std::ostream* os)
+{
+    *os << "range " << c.range << (c.gainTen ? " gain 10" : "") << " fin " << hex(c.fin);
+}
 
 class SimBenchIsense : public SimBench, public ::testing::WithParamInterface<IsenseCase> {};
 
@@ -578,6 +611,7 @@ struct QuietCase {
     const char* name;
     uint32_t sys, dps1;
 };
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
 
 class SimBenchMeasoutQuiet : public SimBench, public ::testing::WithParamInterface<QuietCase> {};
 
@@ -663,6 +697,7 @@ struct RemoteCase {
     double die;
     uint8_t high, fraction;
 };
+void PrintTo(const RemoteCase& c, std::ostream* os) { *os << "die " << c.die << " C"; }
 
 class SimBenchRemote : public SimBench, public ::testing::WithParamInterface<RemoteCase> {};
 
@@ -766,6 +801,10 @@ struct RevisionCase {
     bool closeFirst;
     uint8_t revision;
 };
+void PrintTo(const RevisionCase& c, std::ostream* os)
+{
+    *os << "access code " << hex(c.accessCode) << (c.closeFirst ? " closed first" : "");
+}
 
 class SimBenchRevision : public SimBench, public ::testing::WithParamInterface<RevisionCase> {};
 
@@ -793,6 +832,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, SimBenchRevision,
 struct RampCase {
     uint16_t from, end, step;
 };
+void PrintTo(const RampCase& c, std::ostream* os)
+{
+    *os << "from " << hex(c.from) << " to " << hex(c.end) << " step " << hex(c.step);
+}
 
 class SimBenchRamp : public SimBench, public ::testing::WithParamInterface<RampCase> {};
 
@@ -853,6 +896,7 @@ struct CompareCase {
     uint16_t fin;
     uint16_t bits;   // comparator bits 5 and 4 of the status
 };
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << "system " << hex(c.sys) << " fin " << hex(c.fin); }
 
 class SimBenchCompare : public SimBench, public ::testing::WithParamInterface<CompareCase> {};
 
@@ -890,6 +934,7 @@ struct RowCase {
     double rsense;
     int row;   // comparator row the range is judged by
 };
+void PrintTo(const RowCase& c, std::ostream* os) { *os << "range " << c.range; }
 
 class SimBenchCompareRow : public SimBench, public ::testing::WithParamInterface<RowCase> {};
 
@@ -924,6 +969,10 @@ struct UnservedCase {
     int16_t code;
     int32_t direction;
 };
+void PrintTo(const UnservedCase& c, std::ostream* os)
+{
+    *os << "request " << hex(static_cast<uint16_t>(c.code)) << " direction " << c.direction;
+}
 
 class SimBenchUnserved : public SimBench, public ::testing::WithParamInterface<UnservedCase> {};
 

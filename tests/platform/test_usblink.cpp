@@ -141,6 +141,11 @@ struct RequestCase {
     int16_t code;
     int32_t value, index, direction, length;
 };
+void PrintTo(const RequestCase& c, std::ostream* os)
+{
+    *os << "request " << hex4(c.code) << " value " << hex4(c.value) << " index " << hex4(c.index) << " direction "
+        << c.direction << " length " << c.length;
+}
 
 class UsbLinkAbsentRequest : public ::testing::TestWithParam<RequestCase> {};
 
@@ -171,6 +176,10 @@ struct SearchCase {
     int32_t vidDelta, pidDelta;
     int16_t count, status;
 };
+void PrintTo(const SearchCase& c, std::ostream* os)
+{
+    *os << std::showpos << "vid " << c.vidDelta << " pid " << c.pidDelta << std::noshowpos << " -> status " << c.status;
+}
 
 class UsbLinkSearch : public ::testing::TestWithParam<SearchCase> {};
 
@@ -209,6 +218,11 @@ struct ConnectCase {
     int32_t vidDelta, pidDelta;
     bool otherName;
 };
+void PrintTo(const ConnectCase& c, std::ostream* os)
+{
+    *os << std::showpos << "vid " << c.vidDelta << " pid " << c.pidDelta << std::noshowpos
+        << (c.otherName ? " other name" : "");
+}
 
 class UsbLinkConnectMismatch : public ::testing::TestWithParam<ConnectCase> {};
 
@@ -328,6 +342,11 @@ struct ArgumentCase {
     bool nullBuffer;
     int16_t status;
 };
+void PrintTo(const ArgumentCase& c, std::ostream* os)
+{
+    *os << "direction " << c.direction << " length " << c.length << (c.nullBuffer ? " null buffer" : "") << " -> status "
+        << c.status;
+}
 
 class UsbLinkArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
@@ -422,6 +441,7 @@ struct TraceCase {
     Record record;
     const char* line;
 };
+void PrintTo(const TraceCase& c, std::ostream* os) { *os << c.line; }
 
 Record traceRecord(Call call, int16_t status, int32_t request, int32_t value, int32_t index, int32_t direction,
                    int32_t length, std::vector<uint8_t> data = {}, std::string path = {}, int16_t count = 0)
@@ -579,6 +599,7 @@ struct BackendCase {
     bool board;
     bool complains;
 };
+void PrintTo(const BackendCase& c, std::ostream* os) { *os << "QX7310_LINK=" << c.link.value_or("(unset)"); }
 
 class UsbLinkEnvironment : public ::testing::TestWithParam<BackendCase> {};
 

@@ -175,7 +175,7 @@ void Entry::keyPressEvent(QKeyEvent* event)
 {
     int key = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        key = 13;
+        key = kEnterKey;
     else if (!event->text().isEmpty())
         key = event->text().at(0).unicode();
     if (key != 0 && KeyPress) {

@@ -74,7 +74,10 @@ private:
     std::vector<QRadioButton*> buttons_;
 };
 
-// Entry box: acts on keys (Enter is character 13) and on losing the focus to another control.
+// The key character an Entry passes on for Return and Enter.
+constexpr int kEnterKey = 13;
+
+// Entry box: acts on keys (Enter comes as kEnterKey) and on losing the focus to another control.
 class Entry : public QLineEdit {
     Q_OBJECT
 public:
@@ -136,8 +139,8 @@ public:
     QString bits() const;
     void setBit(int bit, bool one);
     void setLabel(int bit, const QString& label);
-    // Paints bits 0..23 of a word in 0..bound; any other word leaves the boxes as they are. Like the
-    // routines it stands for, it works on its argument, which ends shifted right by 24.
+    // Paints bits 0..23 of a word in 0..bound; any other word leaves the boxes as they are. The word
+    // is used up bit by bit and ends shifted right by 24: a caller that keeps the word paints a copy.
     void paint(int32_t& word, int64_t bound);
     // "R/W" over bit 23 and "B22".."B16" over the address; the rest empty.
     static QStringList addressLabels();

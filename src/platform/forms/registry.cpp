@@ -74,14 +74,6 @@ Registry::~Registry()
         delete p.data();
 }
 
-bool Registry::isLoaded(const Form* form) const
-{
-    for (auto& [key, f] : forms_)
-        if (f == form)
-            return true;
-    return false;
-}
-
 void Registry::unload(Form* form)
 {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {

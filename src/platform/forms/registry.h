@@ -73,7 +73,6 @@ public:
         return it == forms_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    bool isLoaded(const Form* form) const;
     void unload(Form* form);
     // An event pass can run any handler, a close among them, and Qt deletes a deleteLater'd
     // object inside the pass when the close came from a nested event. A window unloaded during a
@@ -81,8 +80,6 @@ public:
     // that let events pass can still ask it whether it is unloaded.
     void beginEventPass() { ++passDepth_; }
     void endEventPass();
-    // Visible windows, for the process-lifetime rule.
-    int loadedCount() const { return static_cast<int>(forms_.size()); }
     // Runs when the last loaded window has been unloaded: nothing is left to end the process with.
     std::function<void()> LastUnloaded;
 
