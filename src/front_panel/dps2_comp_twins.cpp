@@ -13,30 +13,6 @@
 
 namespace comp1 {
 
-int32_t withCapacitance(int32_t word, int index)
-{
-    word &= kCapacitanceMask;
-    if (index >= 0 && index <= 15)
-        word |= index << 12;
-    return word;
-}
-
-int32_t withEsr(int32_t word, int index)
-{
-    word &= kEsrMask;
-    if (index >= 0 && index <= 15)
-        word |= index << 8;
-    return word;
-}
-
-int32_t withCompensationMode(int32_t word, int index)
-{
-    word &= kModeMask;
-    if (index == 1)
-        word |= 0x80;
-    return word;
-}
-
 QStringList capacitanceItems()
 {
     return {QStringLiteral("0 to 50nF"),      QStringLiteral("50nF to 83nF"),   QStringLiteral("83nF to 138nF"),
