@@ -129,7 +129,7 @@ void Dps2CompTwins::chkGPO_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::withGpo(p.Dps2Word, chkGPO->Value() == 1);
-    const int state = (p.Dps2Word & 0x800) ? 1 : 0;
+    const int state = (p.Dps2Word & dps2::kGpoBit) ? 1 : 0;
     p.frmMAINQX7310().dps2->chkGPO->setValue(state);
     w_.showAndSend(p.Dps2Word);
 }
@@ -147,7 +147,7 @@ void Dps2CompTwins::chk10k_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::with10k(p.Dps2Word, chk10k->Value() == 1);
-    const int state = (p.Dps2Word & 0x100) ? 1 : 0;
+    const int state = (p.Dps2Word & dps2::k10kBit) ? 1 : 0;
     p.frmMAINQX7310().dps2->chk10k->setValue(state);
     w_.showAndSend(p.Dps2Word);
 }
