@@ -48,7 +48,7 @@ forms::Combo* selector(QWidget* parent, const QString& name, const QStringList& 
 int32_t answerLessAddress(int32_t answer, int address, int32_t widest)
 {
     const int32_t code = answer - spi::addressBits(address);
-    return code < 0 || code > widest ? (answer & 0xFFFF) : code;
+    return code < 0 || code > widest ? spi::data(answer) : code;
 }
 
 DacReadPanel::DacReadPanel(frmMAINQX7310& window) : w_(window)
@@ -226,7 +226,7 @@ int32_t DacReadPanel::readInto(int32_t readWord, forms::Entry* codeBox)
     const int32_t a = w_.program().board().USBRead24();
     w_.Text1->setText(w_.NumberToHex(readWord, 6));
     w_.lblREADSPI->setCaption(w_.NumberToHex(a, 6));
-    codeBox->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    codeBox->setText(w_.NumberToHex(spi::data(a), 6));
     paintAnswer(a);
     return a;
 }
@@ -263,15 +263,15 @@ void DacReadPanel::cmdREADRAMPREGS_Click()
     boardlink::BoardLink& board = w_.program().board();
     w_.SPIout(kRampEndRead);
     int32_t a = board.USBRead24();
-    txtRRampEnd->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    txtRRampEnd->setText(w_.NumberToHex(spi::data(a), 6));
     w_.SPIout(kRampStepRead);
     a = board.USBRead24();
-    txtRRCLKDiv->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    txtRRCLKDiv->setText(w_.NumberToHex(spi::data(a), 6));
     w_.SPIout(kRampDividerRead);
     a = board.USBRead24();
     w_.Text1->setText(w_.NumberToHex(kRampDividerRead, 6));
     w_.lblREADSPI->setCaption(w_.NumberToHex(a, 6));
-    txtRRampStep->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    txtRRampStep->setText(w_.NumberToHex(spi::data(a), 6));
 }
 
 // ---- FIN x1 into the DAC tabs ----

@@ -16,4 +16,7 @@ constexpr int32_t readWord(int address) { return kReadBit | addressBits(address)
 // A write of `data` (0..0xFFFF) to the register at `address`.
 constexpr int32_t word(int address, int32_t data) { return addressBits(address) | data; }
 
+// The data bits 15..0 of a word or an answer.
+constexpr int32_t data(int32_t word) { return word & 0xFFFF; }
+
 }  // namespace spi

@@ -64,6 +64,8 @@ TEST(DacWords, WriteAndReadWords)
         {"read RCLK divider", spi::readWord(ramp::kDivider), 0xC00000},
         {"ramp end 0xFFFF", spi::word(ramp::kEnd, 0xFFFF), 0x3EFFFF},
         {"ramp step 0x7F", spi::word(ramp::kStep, 0x7F), 0x3F007F},
+        {"data of an answer", spi::data(0x3E1234), 0x1234},
+        {"data of a read word", spi::data(spi::readWord(dac::kFinX1)), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.word, c.expected) << c.what;
