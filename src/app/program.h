@@ -5,6 +5,9 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/run_state.h"
 #include "platform/forms/services.h"
+#include "words/comp1.h"
+#include "words/comp2.h"
+#include "words/dac.h"
 
 #include <QString>
 #include <cstdint>
@@ -56,8 +59,8 @@ public:
     int32_t SysWord = 0;
     int32_t PmuWord = 0;
     int32_t Dps2Word = 0;
-    int32_t Comp1Word = 0x040000;
-    int32_t Comp2Word = 0x050000;
+    int32_t Comp1Word = comp1::kStartWord;
+    int32_t Comp2Word = comp2::kStartWord;
     int32_t AlarmWord = 0;
     int32_t DiagWord = 0;
     int32_t DacWord = 0;
@@ -67,8 +70,8 @@ public:
     float CompSel = 0.0f;            // 0 CPL, 1 CPH
     int32_t CompRangeRead = 0;
     int32_t CompReadWord = 0;
-    int32_t ClampReadWord = 0x8D0000;
-    int32_t DacReadWord = 0x880000;
+    int32_t ClampReadWord = spi::readWord(dac::kCllX1);
+    int32_t DacReadWord = spi::readWord(dac::kFinX1);
     int32_t SavedWord = 0;
     float VrefVolts = 0.0f;
     float ImeasGain = 0.0f;

@@ -17,41 +17,6 @@
 
 namespace comp2 {
 
-namespace {
-int32_t withField(int32_t word, int32_t mask, int index, int highest, int shift)
-{
-    word &= mask;
-    if (index >= 0 && index <= highest)
-        word |= index << shift;
-    return word;
-}
-}  // namespace
-
-int32_t withManual(int32_t word, bool on)
-{
-    return on ? word | kManualBit : word & kManualMask;
-}
-
-int32_t withRz(int32_t word, int index) { return withField(word, kRzMask, index, 7, 12); }
-int32_t withRp(int32_t word, int index) { return withField(word, kRpMask, index, 7, 9); }
-int32_t withGm(int32_t word, int index) { return withField(word, kGmMask, index, 3, 7); }
-
-int32_t withCf(int32_t word, int option)
-{
-    word &= kCfMask;
-    if (option >= 0 && option <= 5)
-        word |= (option + 1) << 4;
-    return word;
-}
-
-int32_t withCc(int32_t word, int k, bool on)
-{
-    if (k < 1 || k > 3)
-        return word;
-    const int32_t bit = 1 << (4 - k);
-    return on ? word | bit : word & ~(bit | 1);
-}
-
 QStringList rzItems()
 {
     return {QStringLiteral("Rz = 500, Fz = 3.2M"),  QStringLiteral("Rz = 1.6k, Fz = 1M"),

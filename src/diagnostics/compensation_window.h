@@ -4,6 +4,8 @@
 // network shows each switch as the controls set it.
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
+#include "words/comp1.h"
+#include "words/comp2.h"
 
 #include <QAction>
 #include <QPointF>
@@ -12,36 +14,11 @@
 
 class Program;
 
-// Field edits of the compensation register 2 image (address 0x05). Each clears its field and
-// the unused bit 0 and keeps the address and every other field.
+// Items of the compensation register 2 lists.
 namespace comp2 {
-constexpr int32_t kStartWord = 0x050000;
-constexpr int32_t kManualBit = 0x8000;
-constexpr int32_t kManualMask = 0x057FFE;   // unchecked: bits 15 and 0
-constexpr int32_t kRzMask = 0x058FFE;       // bits 14..12
-constexpr int32_t kRpMask = 0x05F1FE;       // bits 11..9
-constexpr int32_t kGmMask = 0x05FE7E;       // bits 8..7
-constexpr int32_t kCfMask = 0x05FF8E;       // bits 6..4
-int32_t withManual(int32_t word, bool on);
-int32_t withRz(int32_t word, int index);
-int32_t withRp(int32_t word, int index);
-int32_t withGm(int32_t word, int index);
-// Option index 0..5 chooses CF0..CF5 (field k + 1); 6 is "NONE" (field 0).
-int32_t withCf(int32_t word, int option);
-// Capacitor Cc1..Cc3 (k = 1..3) is bit 4 - k.
-int32_t withCc(int32_t word, int k, bool on);
 QStringList rzItems();
 QStringList rpItems();
 QStringList gmItems();
-}  // namespace comp2
-
-namespace comp1 {
-constexpr int32_t kStartWord = 0x040000;
-constexpr int32_t kReadWord = 0x840000;
-}  // namespace comp1
-
-namespace comp2 {
-constexpr int32_t kReadWord = 0x850000;
 }  // namespace comp2
 
 // One switch line of the schematic: drawn while visible.

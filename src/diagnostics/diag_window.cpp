@@ -7,6 +7,9 @@
 #include "measure/measure_window.h"
 #include "platform/chart/strip_chart.h"
 #include "registers/main_window.h"
+#include "words/alarm.h"
+#include "words/diag.h"
+#include "words/dps1.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,47 +30,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event)
 
 namespace {
 
-constexpr int32_t kDiagStart = 0x070000;
-constexpr int32_t kDiagRead = 0x870000;
-constexpr int32_t kAlarmReadClear = 0xC40000;
 constexpr int64_t kDisplayBound = 0x20000000;
-
-// Field masks: each keeps the address and the other fields.
-constexpr int32_t kDiagSelectMask = 0x70FE0;
-constexpr int32_t kTsenseMask = 0x7F070;
-constexpr int32_t kTestForceMask = 0x7FF80;
-constexpr int32_t kMeasoutMask = 0x2FF10;
-constexpr int32_t kMeasoutDiagA = 0xC0;
-constexpr int32_t kMeasoutDiagB = 0xE0;
-
-constexpr int kDisabledDiag = 11;
-constexpr int kStartTsense = 9;
-
-int diagCode(int index)
-{
-    if (index >= 0 && index <= 10)
-        return index + 5;
-    return 0;   // "DISABLED" and anything outside the table
-}
-
-int tsenseCode(int index)
-{
-    if (index >= 1 && index <= 24)
-        return index + 7;
-    return 0;
-}
-
-int testForceCode(int index)
-{
-    switch (index) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 6: return 2;
-    case 7: return 3;
-    default: return 0;
-    }
-}
 
 QStringList diagBitLabels()
 {
@@ -110,7 +73,7 @@ forms::Frame* diagPathFrame(QWidget* parent, const QString& name, const QString&
         grid->addWidget(new QLabel(text, frame), row, 1);
         ++row;
     };
-    place(kDisabledDiag, QStringLiteral("DISABLED"));
+    place(diagreg::kSelectDisabledOption, QStringLiteral("DISABLED"));
     for (int i = 0; i < 11; ++i)
         place(i, nodeLabels.at(i));
     grid->setColumnStretch(1, 1);
@@ -274,7 +237,7 @@ void frmDIAG::buildRegisterTabs()
         auto* grid = new QGridLayout(block);
         for (int k = 0; k < 8; ++k) {
             const int index = 9 + 8 * b + k;
-            grid->addWidget(optTSENSE->add(block, pointLabels[k], index == kStartTsense), k / 4, k % 4);
+            grid->addWidget(optTSENSE->add(block, pointLabels[k], index == diagreg::kStartTsenseOption), k / 4, k % 4);
         }
         tsense->addWidget(block);
     }
@@ -298,14 +261,14 @@ void frmDIAG::Form_Load()
 {
     Program& p = program_;
     boardlink::BoardLink& board = p.board();
-    p.DiagWord = kDiagStart;
+    p.DiagWord = diagreg::kStartWord;
     SSTab2->setTab(2);
     board.I2CWrite(0x00, 0x09);
     board.I2CWrite(0x82, 0x0D);
     board.I2CWrite(0x0A, 0x0A);
     board.I2CWrite(0x82, 0x19);
     p.RestDelay = 0.1f;
-    optTSENSE_Click(kStartTsense);
+    optTSENSE_Click(diagreg::kStartTsenseOption);
     if (isUnloaded())
         return;
     frmwrite->hide();
@@ -345,10 +308,10 @@ void frmDIAG::paintDiag()
     p.DiagWord = p.SavedWord;
 }
 
-void frmDIAG::setDiagField(int32_t mask, int32_t code)
+void frmDIAG::setDiagField(int32_t word)
 {
     Program& p = program_;
-    p.DiagWord = (p.DiagWord & mask) | code;
+    p.DiagWord = word;
     sendDiag(p.DiagWord);
     if (isUnloaded())
         return;
@@ -356,10 +319,10 @@ void frmDIAG::setDiagField(int32_t mask, int32_t code)
     paintDiag();
 }
 
-void frmDIAG::optDIAGA_Click(int index) { setDiagField(kDiagSelectMask, diagCode(index) << 12); }
-void frmDIAG::optDIAGB_Click(int index) { setDiagField(kDiagSelectMask, diagCode(index) << 12); }
-void frmDIAG::optTSENSE_Click(int index) { setDiagField(kTsenseMask, tsenseCode(index) << 7); }
-void frmDIAG::optTESTFORCE_Click(int index) { setDiagField(kTestForceMask, testForceCode(index) << 5); }
+void frmDIAG::optDIAGA_Click(int index) { setDiagField(diagreg::withSelect(program_.DiagWord, index)); }
+void frmDIAG::optDIAGB_Click(int index) { setDiagField(diagreg::withSelect(program_.DiagWord, index)); }
+void frmDIAG::optTSENSE_Click(int index) { setDiagField(diagreg::withTsense(program_.DiagWord, index)); }
+void frmDIAG::optTESTFORCE_Click(int index) { setDiagField(diagreg::withTestForce(program_.DiagWord, index)); }
 
 void frmDIAG::optMEASAB_Click(int index)
 {
@@ -369,7 +332,8 @@ void frmDIAG::optMEASAB_Click(int index)
     p.frmMAINQX7310();
     if (isUnloaded())
         return;
-    p.PmuWord = (p.PmuWord & kMeasoutMask) | (index == 1 ? kMeasoutDiagB : kMeasoutDiagA);
+    const int path = index == 1 ? dps1::kSourceDiagB : dps1::kSourceDiagA;
+    p.PmuWord = dps1::withMeasoutSourceKeepingReserved(p.PmuWord, path);
     Text1->setText(NumberToHex(p.DiagWord, 6));
     sendDiag(p.DiagWord);
     sendDiag(p.PmuWord);
@@ -395,12 +359,12 @@ void frmDIAG::cmdWRITEDIAGREG_Click()
 
 void frmDIAG::cmdREADDIAG_Click()
 {
-    sendDiag(kDiagRead);
+    sendDiag(diagreg::kReadWord);
     int32_t answer = program_.board().USBRead24();
     if (isUnloaded())
         return;
     lblREADSPI->setCaption(NumberToHex(answer, 6));
-    Text1->setText(NumberToHex(kDiagRead, 6));
+    Text1->setText(NumberToHex(diagreg::kReadWord, 6));
     DecToBinRDIAG(answer);
 }
 
@@ -410,7 +374,7 @@ void frmDIAG::cmdRESET_Click()
     if (program_.run().refuses())
         return;
     program_.board().request(boardlink::req::Reset);
-    sendDiag(kAlarmReadClear);
+    sendDiag(alarmreg::kStatusReadClearWord);
 }
 
 void frmDIAG::SSTab2_Click(int /*previousTab*/)

@@ -122,8 +122,8 @@ public:
 private:
     void buildRegisterTabs();
     void buildTemperatureTab(QWidget* page);
-    // Clears a field of DiagWord, sets its code, sends and shows the word.
-    void setDiagField(int32_t mask, int32_t code);
+    // Makes the edited word DiagWord, sends it and shows it.
+    void setDiagField(int32_t word);
     void sendDiag(int32_t word);
     void paintDiag();
     // A sensor register from a box's text; refuses and returns false when there is none.

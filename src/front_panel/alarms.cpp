@@ -4,6 +4,7 @@
 #include "front_panel/front_panel.h"
 #include "link/text_routines.h"
 #include "registers/main_window.h"
+#include "words/alarm.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -113,5 +114,5 @@ void AlarmIndicators::readStatus(int32_t readWord)
     showStatus(answer);
 }
 
-void AlarmIndicators::cmdCheckAlarms_Click() { readStatus(alarmview::kStatusRead); }
-void AlarmIndicators::cmdCLEAR_Click() { readStatus(alarmview::kStatusReadClear); }
+void AlarmIndicators::cmdCheckAlarms_Click() { readStatus(alarmreg::kStatusReadWord); }
+void AlarmIndicators::cmdCLEAR_Click() { readStatus(alarmreg::kStatusReadClearWord); }

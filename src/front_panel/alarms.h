@@ -27,9 +27,6 @@ IndicatorState stateOf(int32_t answer, int bit);
 QColor green();
 QColor red();
 
-constexpr int32_t kStatusRead = 0xC30000;
-constexpr int32_t kStatusReadClear = 0xC40000;
-
 }  // namespace alarmview
 
 class AlarmIndicators {

@@ -2,6 +2,7 @@
 
 #include "front_panel/decimal_entry.h"
 #include "link/hex_entry.h"
+#include "words/dac.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,11 +71,11 @@ Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float 
     if (side == Side::High) {
         code = std::min(code, 65535.0);
         code = std::max(code, 32768.0);
-        return {kHighAddress | static_cast<int32_t>(code), {}};
+        return {spi::word(dac::kClhX1, static_cast<int32_t>(code)), {}};
     }
     code = std::min(code, 32768.0);
     code = std::max(code, 0.0);
-    return {kLowAddress | static_cast<int32_t>(code), {}};
+    return {spi::word(dac::kCllX1, static_cast<int32_t>(code)), {}};
 }
 
 std::optional<QString> rsenseRefusal(const QString& text)

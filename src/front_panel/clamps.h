@@ -14,9 +14,6 @@ extern const QString kLowPositive;
 extern const QString kLowTooLarge;
 extern const QString kRsenseOutOfRange;
 
-constexpr int32_t kHighAddress = 0x100000;   // CLH DAC x1
-constexpr int32_t kLowAddress = 0x0D0000;    // CLL DAC x1
-
 // Sense resistor of an internal range 0..4 in ohms; nothing for the external ranges.
 std::optional<double> internalResistor(int rangeIndex);
 // What one entered number is worth in amperes: 1e-6 (uA), 1e-3 (mA) or 1 (A).
@@ -28,6 +25,7 @@ struct Outcome {
     QString refusal;               // the message when refused
 };
 
+// The word goes to the CLH or the CLL DAC's x1 register.
 // entry: the number typed, in the unit of the range; resistor: the range's sense resistor (ohm).
 Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float vrefVolts, float imeasGain);
 

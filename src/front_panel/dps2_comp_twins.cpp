@@ -13,30 +13,6 @@
 
 namespace comp1 {
 
-int32_t withCapacitance(int32_t word, int index)
-{
-    word &= kCapacitanceMask;
-    if (index >= 0 && index <= 15)
-        word |= index << 12;
-    return word;
-}
-
-int32_t withEsr(int32_t word, int index)
-{
-    word &= kEsrMask;
-    if (index >= 0 && index <= 15)
-        word |= index << 8;
-    return word;
-}
-
-int32_t withCompensationMode(int32_t word, int index)
-{
-    word &= kModeMask;
-    if (index == 1)
-        word |= 0x80;
-    return word;
-}
-
 QStringList capacitanceItems()
 {
     return {QStringLiteral("0 to 50nF"),      QStringLiteral("50nF to 83nF"),   QStringLiteral("83nF to 138nF"),
@@ -153,7 +129,7 @@ void Dps2CompTwins::chkGPO_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::withGpo(p.Dps2Word, chkGPO->Value() == 1);
-    const int state = (p.Dps2Word & 0x800) ? 1 : 0;
+    const int state = (p.Dps2Word & dps2::kGpoBit) ? 1 : 0;
     p.frmMAINQX7310().dps2->chkGPO->setValue(state);
     w_.showAndSend(p.Dps2Word);
 }
@@ -171,7 +147,7 @@ void Dps2CompTwins::chk10k_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::with10k(p.Dps2Word, chk10k->Value() == 1);
-    const int state = (p.Dps2Word & 0x100) ? 1 : 0;
+    const int state = (p.Dps2Word & dps2::k10kBit) ? 1 : 0;
     p.frmMAINQX7310().dps2->chk10k->setValue(state);
     w_.showAndSend(p.Dps2Word);
 }

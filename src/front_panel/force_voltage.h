@@ -11,9 +11,6 @@ extern const QString kVoltageOutOfSpan;   // "Number too large. Please reenter v
 extern const QString kOffsetRange;        // the offset box's range message
 extern const QString kUnreadableCodes;    // a code box of the calibration holds no code
 
-constexpr int32_t kFinAddress = 0x080000;
-constexpr int32_t kOffsetAddress = 0x0B0000;
-
 // The offset code and the FIN DAC's gain m and offset c, each 0..0xFFFF.
 struct Calibration {
     uint32_t offset = 0x8000;

@@ -17,6 +17,13 @@
 #include "registers/dps1.h"
 #include "registers/main_window.h"
 #include "registers/reference.h"
+#include "words/alarm.h"
+#include "words/comp1.h"
+#include "words/comp2.h"
+#include "words/dac.h"
+#include "words/dps1.h"
+#include "words/dps2.h"
+#include "words/system_control.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,14 +47,6 @@ const RangeRow kRanges[7] = {
     {"±EXT2 Current Range", "±EXT2 Current Range", "A"},
     {"±EXT1 Current Range", "±EXT1 Current Range", "A"},
 };
-
-// Read words of the five register read buttons.
-constexpr int32_t kReadDps1 = 0x820000;
-constexpr int32_t kReadDps2 = 0x830000;
-constexpr int32_t kReadSys = 0x810000;
-constexpr int32_t kReadComp1 = 0x840000;
-constexpr int32_t kReadComp2 = 0x850000;
-constexpr int32_t kAlarmReadClear = 0xC40000;
 
 forms::Entry* readout(QWidget* parent, const QString& name)
 {
@@ -326,7 +325,7 @@ void frmMain::Command6_Click()
 void frmMain::cmdRESET_Click()
 {
     program_.board().request(boardlink::req::Reset, 0, 0);
-    program_.frmMAINQX7310().SPIout(kAlarmReadClear);
+    program_.frmMAINQX7310().SPIout(alarmreg::kStatusReadClearWord);
 }
 
 // ---- register reads ----
@@ -340,11 +339,11 @@ void frmMain::readRegister(int32_t readWord)
     txtRead->setText(boardlink::HexPad(answer, 6));
 }
 
-void frmMain::Command4_Click() { readRegister(kReadDps1); }
-void frmMain::readDPS2_Click() { readRegister(kReadDps2); }
-void frmMain::readSYS_Click() { readRegister(kReadSys); }
-void frmMain::Command5_Click() { readRegister(kReadComp1); }
-void frmMain::readcomp2_Click() { readRegister(kReadComp2); }
+void frmMain::Command4_Click() { readRegister(dps1::kReadWord); }
+void frmMain::readDPS2_Click() { readRegister(dps2::kReadWord); }
+void frmMain::readSYS_Click() { readRegister(sys::kReadWord); }
+void frmMain::Command5_Click() { readRegister(comp1::kReadWord); }
+void frmMain::readcomp2_Click() { readRegister(comp2::kReadWord); }
 
 // ---- current range and names ----
 
@@ -354,8 +353,7 @@ void frmMain::cboCurrent_Click()
     const int k = cboCurrent->ListIndex();
     // Typed text leaves no entry chosen; the device then keeps the range it has.
     if (k >= 0 && k <= 6) {
-        p.PmuWord &= 0x287F0;
-        p.PmuWord |= k << 11;
+        p.PmuWord = dps1::withRange(p.PmuWord, k);
         p.frmMAINQX7310().dps1->cboCurrent->setListIndex(k);
         p.RangeIndex = static_cast<int16_t>(k);
         lblmA->setCaption(QString::fromUtf8(kRanges[k].unit));
@@ -501,7 +499,7 @@ void frmMain::SetForceV()
     dac.txtFINx1->setText(digits);
     const float out = static_cast<float>(force::outputVolts(*code, *cal, p.VrefVolts));
     txtOutputV->setText(formatVolts(out));
-    p.DacWord = force::kFinAddress | *code;
+    p.DacWord = spi::word(dac::kFinX1, *code);
     p.frmMAINQX7310().SPIout(p.DacWord);
     txtWrite->setText(boardlink::HexPad(p.DacWord, 6));
 }
@@ -511,7 +509,7 @@ void frmMain::OFFSETx1_KeyPress(int /*Index*/, int& KeyAscii)
     Program& p = program_;
     boardlink::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), {0xFFFF, std::nullopt, force::kOffsetRange},
                                 [this, &p](uint32_t code) {
-                                    p.DacWord = force::kOffsetAddress | static_cast<int32_t>(code);
+                                    p.DacWord = spi::word(dac::kOffset, static_cast<int32_t>(code));
                                     showAndSend(p.DacWord);
                                     p.frmMAINQX7310().dac->OFFSETx1_0->setText(OFFSETx1_0->Text());
                                     outputVrange();

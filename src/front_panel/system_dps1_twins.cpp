@@ -7,6 +7,8 @@
 #include "registers/main_window.h"
 #include "registers/measout_gain_dialog.h"
 #include "registers/system_control.h"
+#include "words/dps1.h"
+#include "words/system_control.h"
 
 #include <QBoxLayout>
 #include <QVBoxLayout>
@@ -78,12 +80,10 @@ SystemDps1Twins::SystemDps1Twins(frmMain& window) : w_(window)
 void SystemDps1Twins::tempset_Click()
 {
     Program& p = w_.program();
-    p.SysWord &= sysmask::kTempField;
+    p.SysWord &= sys::kTempFieldMask;
     const int index = tempset->ListIndex();
-    if (index == 0)
-        p.SysWord &= sysmask::kTempLowest;
     if (index >= 0 && index <= 3) {
-        p.SysWord |= index << 14;
+        p.SysWord = sys::withThermalShutdown(p.SysWord, index);
         p.frmMAINQX7310().sys->tempset->setListIndex(index);
     }
     w_.showAndSend(p.SysWord);
@@ -94,13 +94,13 @@ void SystemDps1Twins::MEASOUTG_Click()
     Program& p = w_.program();
     switch (MEASOUTG->ListIndex()) {
     case 0:
-        p.SysWord |= sysmask::kMeasoutGainFifth;
+        p.SysWord = sys::withMeasoutGain(p.SysWord, 0);
         p.frmMAINQX7310().sys->MEASOUTG->setListIndex(0);
         break;
     case 1:
         // Gain 1 goes out at once; the dialog asks for the link change meanwhile.
         p.frmMEASOUTGAIN().showModeless();
-        p.SysWord &= sysmask::kMeasoutGainOne;
+        p.SysWord = sys::withMeasoutGain(p.SysWord, 1);
         p.frmMAINQX7310().sys->MEASOUTG->setListIndex(1);
         break;
     default:
@@ -114,12 +114,12 @@ void SystemDps1Twins::IMEASG_Click()
     Program& p = w_.program();
     switch (IMEASG->ListIndex()) {
     case 0:
-        p.SysWord &= sysmask::kImeasGainTwenty;
+        p.SysWord = sys::withImeasGain(p.SysWord, 0);
         p.frmMAINQX7310().sys->IMEASG->setListIndex(0);
         p.ImeasGain = 20.0f;
         break;
     case 1:
-        p.SysWord |= sysmask::kImeasGainTen;
+        p.SysWord = sys::withImeasGain(p.SysWord, 1);
         p.frmMAINQX7310().sys->IMEASG->setListIndex(1);
         p.ImeasGain = 10.0f;
         break;
@@ -136,10 +136,10 @@ void SystemDps1Twins::chkPD_Click()
 {
     Program& p = w_.program();
     if (chkPD->Value() == 0) {
-        p.SysWord &= sysmask::kPowerDown;
+        p.SysWord = sys::withPowerUp(p.SysWord, false);
         p.frmMAINQX7310().sys->chkPD->setValue(0);
     } else {
-        p.SysWord |= sysmask::kPowerUp;
+        p.SysWord = sys::withPowerUp(p.SysWord, true);
         p.frmMAINQX7310().sys->chkPD->setValue(1);
     }
     w_.showAndSend(p.SysWord);
@@ -148,10 +148,8 @@ void SystemDps1Twins::chkPD_Click()
 void SystemDps1Twins::chkENABLECH_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kChannelEnable;
     const int value = chkENABLECH->Value();
-    if (value == 1)
-        p.PmuWord |= pmumask::kChannelEnableBit;
+    p.PmuWord = dps1::withChannelEnable(p.PmuWord, value == 1);
     p.frmMAINQX7310().dps1->chkENABLECH->setValue(value);
     w_.showAndSend(p.PmuWord);
 }
@@ -159,10 +157,10 @@ void SystemDps1Twins::chkENABLECH_Click()
 void SystemDps1Twins::cboCompare_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kCompare;
+    p.PmuWord &= dps1::kCompareMask;
     const int index = cboCompare->ListIndex();
     if (index >= 0 && index <= 3) {
-        p.PmuWord |= index << 9;
+        p.PmuWord = dps1::withCompare(p.PmuWord, index);
         p.frmMAINQX7310().dps1->cboCompare->setListIndex(index);
     }
     w_.showAndSend(p.PmuWord);
@@ -171,10 +169,10 @@ void SystemDps1Twins::cboCompare_Click()
 void SystemDps1Twins::cboMEASURE_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kMeasoutSource;
+    p.PmuWord &= dps1::kMeasoutSourceMask;
     const int index = cboMEASURE->ListIndex();
     if (index >= 0 && index <= 7) {
-        p.PmuWord |= index << 5;
+        p.PmuWord = dps1::withMeasoutSource(p.PmuWord, index);
         p.frmMAINQX7310().dps1->cboMEASURE->setListIndex(index);
     }
     w_.showAndSend(p.PmuWord);
@@ -183,10 +181,8 @@ void SystemDps1Twins::cboMEASURE_Click()
 void SystemDps1Twins::chkCLAMPEN_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kClampEnable;
     const int value = chkCLAMPEN->Value();
-    if (value == 1)
-        p.PmuWord |= pmumask::kClampEnableBit;
+    p.PmuWord = dps1::withClampEnable(p.PmuWord, value == 1);
     p.frmMAINQX7310().dps1->chkCLAMPEN->setValue(value);
     w_.showAndSend(p.PmuWord);
 }

@@ -14,6 +14,9 @@
 #include "platform/chart/strip_chart.h"
 #include "registers/main_window.h"
 #include "registers/reference.h"
+#include "words/dac.h"
+#include "words/dps1.h"
+#include "words/system_control.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -393,15 +396,15 @@ void frmMeasure::txtVREF_KeyPress(int& keyAscii)
 
 void frmMeasure::cboMeasureVI_Click()
 {
-    MeasPmuWord &= 0x2FF10;
+    MeasPmuWord &= dps1::kMeasoutSourceKeepingReservedMask;
     switch (cboMeasureVI->ListIndex()) {
     case 0:
         MeasureMode = 0;
-        MeasPmuWord |= 0x40;
+        MeasPmuWord = dps1::withMeasoutSourceKeepingReserved(MeasPmuWord, dps1::kSourceVsense);
         break;
     case 1:
         MeasureMode = 1;
-        MeasPmuWord |= 0x20;
+        MeasPmuWord = dps1::withMeasoutSourceKeepingReserved(MeasPmuWord, dps1::kSourceIsense);
         break;
     default: break;
     }
@@ -410,11 +413,11 @@ void frmMeasure::cboMeasureVI_Click()
 
 void frmMeasure::cboSweepI_Click()
 {
-    MeasPmuWord &= 0x287FF;
+    MeasPmuWord &= dps1::kRangeKeepingUnusedMask;
     const int k = cboSweepI->ListIndex();
     if (k >= 0 && k <= 6) {
         program_.RangeIndex = static_cast<int16_t>(k);
-        MeasPmuWord |= k << 11;
+        MeasPmuWord = dps1::withRangeKeepingUnused(MeasPmuWord, k);
     }
     Text1->setText(NumberToHex(MeasPmuWord, 6));
 }
@@ -526,13 +529,13 @@ measure::RunSetup frmMeasure::PrepareRun(const std::function<void()>& clearResul
 {
     Program& p = program_;
     measure::RunSetup setup;
-    p.SysWord |= 0x2000;
+    p.SysWord |= sys::kMeasoutGainFifth;
     const int32_t sys = p.SysWord;
     p.frmMAINQX7310().SPIout(sys);
-    p.frmMAINQX7310().SPIout(0x8B0000);
-    setup.OFFSET = p.board().USBRead24() - 0xB0000;
-    p.frmMAINQX7310().SPIout(0x810000);
-    p.MiGain = (p.board().USBRead24() & 0x1000) ? 10 : 20;
+    p.frmMAINQX7310().SPIout(spi::readWord(dac::kOffset));
+    setup.OFFSET = p.board().USBRead24() - spi::addressBits(dac::kOffset);
+    p.frmMAINQX7310().SPIout(sys::kReadWord);
+    p.MiGain = (p.board().USBRead24() & sys::kImeasGainTen) ? 10 : 20;
     cboSweepI_Click();
     cboMeasureVI_Click();
     const int32_t pmu = MeasPmuWord;
@@ -706,7 +709,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     codes[0] = start;
 
     int32_t code = start;
-    int32_t word = 0x080000 | start;
+    int32_t word = spi::word(dac::kFinX1, start);
     float sampleTime = p.SettleDelay;
     int i = 0;
     List1->AddItem(headerRow(mode));
@@ -745,7 +748,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
         sampleTime = sampleTime + p.CyclePeriod;
         if (code > end) {
             code = end;
-            word = 0x080000 | end;
+            word = spi::word(dac::kFinX1, end);
         } else {
             word += stepC;
         }
@@ -757,7 +760,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     }
     if (i == n) {
         code = end;
-        word = 0x080000 | end;
+        word = spi::word(dac::kFinX1, end);
         recordPoint();
         measurePoint(1);
         if (!pass())
@@ -850,8 +853,8 @@ void frmMeasure::forceVoltageKeyPress(forms::Entry* box, int& keyAscii)
         return;
     Program& p = program_;
     const auto n = measure::wholeNumberOf(box->Text());
-    p.frmMAINQX7310().SPIout(0x8B0000);
-    const int32_t offset = p.board().USBRead24() - 0xB0000;
+    p.frmMAINQX7310().SPIout(spi::readWord(dac::kOffset));
+    const int32_t offset = p.board().USBRead24() - spi::addressBits(dac::kOffset);
     const double k = measure::forceFactor(p.VrefVolts);
     const double vmax = k * (1.0 - offset / 65535.0);
     const double vmin = k * (-offset / 65535.0);

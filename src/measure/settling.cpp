@@ -5,6 +5,8 @@
 #include "measure/measure_window.h"
 #include "platform/forms/controls.h"
 #include "registers/main_window.h"
+#include "words/dac.h"
+#include "words/dps1.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,26 +24,19 @@ QStringList rangeItems()
             QStringLiteral("±Ext Range1")};
 }
 
-namespace {
-int32_t rangeField(int listIndex)
-{
-    return listIndex >= 0 && listIndex <= 6 ? listIndex << 11 : 0;
-}
-}  // namespace
-
 int32_t rangeChangeWord(int32_t pmuWord, int listIndex)
 {
-    return (pmuWord & 0x287FF) | rangeField(listIndex);
+    return dps1::withRangeKeepingUnused(pmuWord, listIndex);
 }
 
 int32_t settlingRangeWord(int32_t pmuWord, int listIndex)
 {
-    return (pmuWord & ~0x380F) | rangeField(listIndex);
+    return dps1::withRangeKeepingReserved(pmuWord, listIndex);
 }
 
 int32_t finDacWord(uint32_t code)
 {
-    return 0x080000 | static_cast<int32_t>(code);
+    return spi::word(dac::kFinX1, static_cast<int32_t>(code));
 }
 
 }  // namespace settling

@@ -9,6 +9,7 @@
 #include "platform/forms/controls.h"
 #include "registers/main_window.h"
 #include "registers/reference.h"
+#include "words/dac.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -226,7 +227,7 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
         return;
     }
     txtForceC->setText(measure::hexText(*code));
-    const int32_t word = 0x080000 | *code;
+    const int32_t word = spi::word(dac::kFinX1, *code);
     float t = p.SettleDelay;
 
     const size_t count = timerun::kLastSample + 1;

@@ -8,15 +8,6 @@
 
 namespace alarmreg {
 
-int32_t withSetupBox(int32_t word, int box, bool checked)
-{
-    const SetupBit& b = kSetupBits.at(box - 1);
-    word &= b.mask;
-    if (checked)
-        word |= 1 << b.bit;
-    return word;
-}
-
 IndicatorState temperatureState(int32_t answer, int indicator)
 {
     if (answer & (1 << (15 - indicator)))

@@ -2,6 +2,7 @@
 // Alarm setup register (0x06) on "ALARM SETUP REG" and the alarm status register (0x43, with its
 // read-and-clear address 0x44) on "READ ALARM STATUS".
 #include "platform/forms/controls.h"
+#include "words/alarm.h"
 
 #include <QColor>
 #include <array>
@@ -10,18 +11,6 @@
 class frmMAINQX7310;
 
 namespace alarmreg {
-constexpr int32_t kAddressBits = 0x060000;
-constexpr int32_t kStatusReadWord = 0xC30000;
-constexpr int32_t kStatusReadClearWord = 0xC40000;
-
-// Box n (1..10) sets one LATCH or DISABLE bit, 15 down to 6; its mask clears that bit together
-// with bits 5..0 and 23..20 and keeps the address and the other nine alarm bits.
-struct SetupBit { int bit; int32_t mask; };
-constexpr std::array<SetupBit, 10> kSetupBits{{{15, 0xF7FC0}, {14, 0xFBFC0}, {13, 0xFDFC0}, {12, 0xFEFC0},
-                                               {11, 0xFF7C0}, {10, 0xFFBC0}, {9, 0xFFDC0}, {8, 0xFFEC0},
-                                               {7, 0xFFF40}, {6, 0xFFF80}}};
-int32_t withSetupBox(int32_t word, int box, bool checked);
-
 // A status bit of 1 means no alarm.
 const QColor kOkColour(0, 128, 0);
 const QColor kAlarmColour(255, 0, 0);

@@ -6,6 +6,8 @@
 #include "link/text_routines.h"
 #include "registers/dps1.h"
 #include "registers/main_window.h"
+#include "words/alarm.h"
+#include "words/system_control.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,7 +88,8 @@ void BoardControlsPanel::Check1_Click()
 void BoardControlsPanel::optComp0_Click(int index)
 {
     Program& p = w_.program();
-    if (p.SysWord & board_controls::kMeasoutGainFifthBit) {
+    // Multiplexer channels 0..3 are free only at MEASOUT gain 0.2.
+    if (p.SysWord & sys::kMeasoutGainFifth) {
         p.board().request(boardlink::req::MuxChannel, index, 0, /*keepStatus=*/false);
         return;
     }
@@ -116,7 +119,7 @@ void BoardControlsPanel::cmdRESET_Click()
 {
     w_.program().board().request(boardlink::req::Reset, 0);
     w_.Text1->setText(QStringLiteral("000000"));
-    w_.SPIout(board_controls::kAlarmReadClearWord);
+    w_.SPIout(alarmreg::kStatusReadClearWord);
 }
 
 void BoardControlsPanel::Text1_KeyPress(int& keyAscii)

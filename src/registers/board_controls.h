@@ -16,11 +16,8 @@ constexpr int32_t kTestModeWord = 0x56E0F4;
 constexpr int32_t kRevisionSelectWord = 0x520050;
 constexpr int32_t kRevisionReadWord = 0xD30000;
 constexpr int32_t kTestCloseWord = 0x56E0F6;
-constexpr int32_t kAlarmReadClearWord = 0xC40000;
 constexpr uint32_t kMaximumWord = 0xFFFFFF;
 extern const QString kWordRangeMessage;   // "Number too large. Please reenter code between 0 and xFFFFFF."
-// Multiplexer channels 0..3 are free only at MEASOUT gain 0.2 (system control bit 13).
-constexpr int32_t kMeasoutGainFifthBit = 0x2000;
 }  // namespace board_controls
 
 class BoardControlsPanel {

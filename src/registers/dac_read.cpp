@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "registers/dac_write.h"
 #include "registers/main_window.h"
+#include "words/dac.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,19 +12,20 @@
 
 namespace {
 
-constexpr int32_t kCplBase = 0x930000;
-constexpr int32_t kCphBase = 0xA80000;
-constexpr int32_t kCplVoltageRange = 0xC50000;
-constexpr int32_t kCphVoltageRange = 0xC80000;
-constexpr int32_t kRowStep = 0x30000;
-constexpr int32_t kNextRegister = 0x10000;
-constexpr int32_t kClampBase = 0x8D0000;
-constexpr int32_t kOffsetRead = 0x8B0000;
-constexpr int32_t kFinX1Read = 0x880000;
-constexpr int32_t kRampEndRead = 0xBE0000;
-constexpr int32_t kRampStepRead = 0xBF0000;
-constexpr int32_t kRampDividerRead = 0xC00000;
-constexpr int32_t kDacReadWords[] = {0x880000, 0x890000, 0x8A0000, 0x8C0000, 0xBD0000};
+constexpr int32_t kCplBase = spi::readWord(dac::kCplX1);
+constexpr int32_t kCphBase = spi::readWord(dac::kCphX1);
+constexpr int32_t kCplVoltageRange = spi::readWord(dac::kCplVoltageX1);
+constexpr int32_t kCphVoltageRange = spi::readWord(dac::kCphVoltageX1);
+constexpr int32_t kRowStep = spi::addressBits(dac::kRowStride);
+constexpr int32_t kNextRegister = spi::addressBits(1);
+constexpr int32_t kClampBase = spi::readWord(dac::kCllX1);
+constexpr int32_t kOffsetRead = spi::readWord(dac::kOffset);
+constexpr int32_t kFinX1Read = spi::readWord(dac::kFinX1);
+constexpr int32_t kRampEndRead = spi::readWord(ramp::kEnd);
+constexpr int32_t kRampStepRead = spi::readWord(ramp::kStep);
+constexpr int32_t kRampDividerRead = spi::readWord(ramp::kDivider);
+constexpr int32_t kDacReadWords[] = {spi::readWord(dac::kFinX1), spi::readWord(dac::kFinM), spi::readWord(dac::kFinC),
+                                     spi::readWord(dac::kOsd), spi::readWord(dac::kDgs)};
 
 forms::Entry* readBox(QWidget* parent, const QString& name)
 {
@@ -45,8 +47,8 @@ forms::Combo* selector(QWidget* parent, const QString& name, const QStringList& 
 
 int32_t answerLessAddress(int32_t answer, int address, int32_t widest)
 {
-    const int32_t code = answer - address * 0x10000;
-    return code < 0 || code > widest ? (answer & 0xFFFF) : code;
+    const int32_t code = answer - spi::addressBits(address);
+    return code < 0 || code > widest ? spi::data(answer) : code;
 }
 
 DacReadPanel::DacReadPanel(frmMAINQX7310& window) : w_(window)
@@ -178,7 +180,7 @@ void DacReadPanel::cboCurrentRange_Click()
     const int row = cboCurrentRange->ListIndex();
     if (row >= 1 && row <= 6)
         p.CompRangeRead += row * kRowStep;
-    else if (row == 7)
+    else if (row == dac::kVoltageRow)
         p.CompRangeRead = p.CompSel == 0.0f ? kCplVoltageRange : kCphVoltageRange;
     w_.Text1->setText(w_.NumberToHex(p.CompRangeRead, 6));
 }
@@ -224,7 +226,7 @@ int32_t DacReadPanel::readInto(int32_t readWord, forms::Entry* codeBox)
     const int32_t a = w_.program().board().USBRead24();
     w_.Text1->setText(w_.NumberToHex(readWord, 6));
     w_.lblREADSPI->setCaption(w_.NumberToHex(a, 6));
-    codeBox->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    codeBox->setText(w_.NumberToHex(spi::data(a), 6));
     paintAnswer(a);
     return a;
 }
@@ -252,7 +254,7 @@ void DacReadPanel::cmdREADDAC_Click()
     cboDAC_Click();
     w_.SPIout(kOffsetRead);
     const int32_t a0 = w_.program().board().USBRead24();
-    txtOFFSET->setText(w_.NumberToHex(answerLessAddress(a0, 0x0B, 0xFFFFFF), 6));
+    txtOFFSET->setText(w_.NumberToHex(answerLessAddress(a0, dac::kOffset, 0xFFFFFF), 6));
     readInto(p.DacReadWord, txtDaccode);
 }
 
@@ -261,15 +263,15 @@ void DacReadPanel::cmdREADRAMPREGS_Click()
     boardlink::BoardLink& board = w_.program().board();
     w_.SPIout(kRampEndRead);
     int32_t a = board.USBRead24();
-    txtRRampEnd->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    txtRRampEnd->setText(w_.NumberToHex(spi::data(a), 6));
     w_.SPIout(kRampStepRead);
     a = board.USBRead24();
-    txtRRCLKDiv->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    txtRRCLKDiv->setText(w_.NumberToHex(spi::data(a), 6));
     w_.SPIout(kRampDividerRead);
     a = board.USBRead24();
     w_.Text1->setText(w_.NumberToHex(kRampDividerRead, 6));
     w_.lblREADSPI->setCaption(w_.NumberToHex(a, 6));
-    txtRRampStep->setText(w_.NumberToHex(a & 0xFFFF, 6));
+    txtRRampStep->setText(w_.NumberToHex(spi::data(a), 6));
 }
 
 // ---- FIN x1 into the DAC tabs ----
@@ -278,7 +280,7 @@ void DacReadPanel::finX1Into(forms::Entry* box)
 {
     w_.SPIout(kFinX1Read);
     const int32_t a = w_.program().board().USBRead24();
-    box->setText(w_.NumberToHex(answerLessAddress(a, 0x08, 0xFFFF), 4));
+    box->setText(w_.NumberToHex(answerLessAddress(a, dac::kFinX1, 0xFFFF), 4));
 }
 
 void DacReadPanel::tabDACS_Click(int /*previousTab*/)

@@ -22,15 +22,6 @@ const QString kRampEndRange = QStringLiteral("Number too large. Please reenter c
 const QString kRampStepRange = QStringLiteral("Number too large. Please reenter code between 0 and x7F.");
 const QString kRclkDividerRange = QStringLiteral("Number too large. Please reenter code between 0 and xFF.");
 
-constexpr int kFinX1 = 0x08, kFinM = 0x09, kFinC = 0x0A;
-constexpr int kOffset = 0x0B;
-constexpr int kCllX1 = 0x0D, kCllM = 0x0E, kCllC = 0x0F;
-constexpr int kClhX1 = 0x10, kClhM = 0x11, kClhC = 0x12;
-constexpr int kDgs = 0x3D;
-constexpr int kRampEnd = 0x3E, kRampStep = 0x3F, kRampDivider = 0x40;
-constexpr int32_t kRampStartWord = 0x41FFFF;
-constexpr int32_t kRampInterruptWord = 0x420000;
-constexpr int32_t kRampStatusRead = 0xC10000;
 constexpr int kClampElement = 4;
 
 const QString kNoteMC = QStringLiteral(
@@ -64,14 +55,6 @@ QLabel* note(QWidget* parent, const QString& text)
 }
 
 }  // namespace
-
-int comparatorAddress(ComparatorSide side, int row, int k)
-{
-    const bool low = side == ComparatorSide::CPL;
-    if (row == 7)
-        return (low ? 0x45 : 0x48) + k;
-    return (low ? 0x13 : 0x28) + 3 * row + k;
-}
 
 DacWritePanel::DacWritePanel(frmMAINQX7310& window, QWidget* vrefFrame) : w_(window)
 {
@@ -298,7 +281,7 @@ QWidget* DacWritePanel::buildSideColumn(QWidget* vrefFrame)
 void DacWritePanel::load(uint32_t code, int address)
 {
     int32_t lx = static_cast<int32_t>(code);
-    int32_t dacadd = address * 0x10000;
+    int32_t dacadd = spi::addressBits(address);
     w_.DACLOAD(lx, dacadd);
 }
 
@@ -310,7 +293,7 @@ bool DacWritePanel::writeCode(forms::Entry& box, int keyAscii, int address, cons
 
 void DacWritePanel::txtstart_KeyPress(int& KeyAscii)
 {
-    writeCode(*txtstart, KeyAscii, kFinX1, kRangeA);
+    writeCode(*txtstart, KeyAscii, dac::kFinX1, kRangeA);
 }
 
 void DacWritePanel::txtFINx1_KeyPress(int& KeyAscii)
@@ -331,36 +314,36 @@ void DacWritePanel::txtFINx1_KeyPress(int& KeyAscii)
     outputV();
     QString text = txtFINx1->Text().toUpper();
     txtFINx1->setText(boardlink::NormaliseHex(text));
-    load(*x1, kFinX1);
+    load(*x1, dac::kFinX1);
 }
 
 void DacWritePanel::txtFINM_KeyPress(int& KeyAscii)
 {
-    writeCode(*txtFINM, KeyAscii, kFinM, kRangeA);
+    writeCode(*txtFINM, KeyAscii, dac::kFinM, kRangeA);
 }
 
 void DacWritePanel::txtFINC_KeyPress(int& KeyAscii)
 {
-    writeCode(*txtFINC, KeyAscii, kFinC, kRangeA);
+    writeCode(*txtFINC, KeyAscii, dac::kFinC, kRangeA);
 }
 
 void DacWritePanel::txtDGS_KeyPress(int& KeyAscii)
 {
-    writeCode(*txtDGS, KeyAscii, kDgs, kRangeA);
+    writeCode(*txtDGS, KeyAscii, dac::kDgs, kRangeA);
 }
 
 void DacWritePanel::OFFSETx1_KeyPress(int Index, int& KeyAscii)
 {
     if (Index != 0)
         return;
-    if (writeCode(*OFFSETx1_0, KeyAscii, kOffset, kRangeA))
+    if (writeCode(*OFFSETx1_0, KeyAscii, dac::kOffset, kRangeA))
         outputV();
 }
 
 void DacWritePanel::txtCLLx1_KeyPress(int Index, int& KeyAscii)
 {
     if (auto it = txtCLLx1.find(Index); it != txtCLLx1.end())
-        writeCode(*it->second, KeyAscii, kCllX1, kRangeB, 0x7FFF);
+        writeCode(*it->second, KeyAscii, dac::kCllX1, kRangeB, 0x7FFF);
 }
 
 void DacWritePanel::txtCLHx1_KeyPress(int Index, int& KeyAscii)
@@ -378,7 +361,7 @@ void DacWritePanel::txtCLHx1_KeyPress(int Index, int& KeyAscii)
         }
     }
     boardlink::hexEntryKeyPress(box, KeyAscii, w_.program().boxes(), {0xFFFF, 0x8000u, kRangeD},
-                           [&](uint32_t value) { load(value, kClhX1); });
+                           [&](uint32_t value) { load(value, dac::kClhX1); });
 }
 
 void DacWritePanel::resendClampX1(const std::map<int, forms::Entry*>& x1Boxes, int Index, int address)
@@ -393,42 +376,42 @@ void DacWritePanel::resendClampX1(const std::map<int, forms::Entry*>& x1Boxes, i
 
 void DacWritePanel::txtCLLM_KeyPress(int Index, int& KeyAscii)
 {
-    if (auto it = txtCLLM.find(Index); it != txtCLLM.end() && writeCode(*it->second, KeyAscii, kCllM, kRangeA))
-        resendClampX1(txtCLLx1, Index, kCllX1);
+    if (auto it = txtCLLM.find(Index); it != txtCLLM.end() && writeCode(*it->second, KeyAscii, dac::kCllM, kRangeA))
+        resendClampX1(txtCLLx1, Index, dac::kCllX1);
 }
 
 void DacWritePanel::txtCLLC_KeyPress(int Index, int& KeyAscii)
 {
-    if (auto it = txtCLLC.find(Index); it != txtCLLC.end() && writeCode(*it->second, KeyAscii, kCllC, kRangeA))
-        resendClampX1(txtCLLx1, Index, kCllX1);
+    if (auto it = txtCLLC.find(Index); it != txtCLLC.end() && writeCode(*it->second, KeyAscii, dac::kCllC, kRangeA))
+        resendClampX1(txtCLLx1, Index, dac::kCllX1);
 }
 
 void DacWritePanel::txtCLHM_KeyPress(int Index, int& KeyAscii)
 {
-    if (auto it = txtCLHM.find(Index); it != txtCLHM.end() && writeCode(*it->second, KeyAscii, kClhM, kRangeA))
-        resendClampX1(txtCLHx1, Index, kClhX1);
+    if (auto it = txtCLHM.find(Index); it != txtCLHM.end() && writeCode(*it->second, KeyAscii, dac::kClhM, kRangeA))
+        resendClampX1(txtCLHx1, Index, dac::kClhX1);
 }
 
 void DacWritePanel::txtCLHC_KeyPress(int Index, int& KeyAscii)
 {
-    if (auto it = txtCLHC.find(Index); it != txtCLHC.end() && writeCode(*it->second, KeyAscii, kClhC, kRangeA))
-        resendClampX1(txtCLHx1, Index, kClhX1);
+    if (auto it = txtCLHC.find(Index); it != txtCLHC.end() && writeCode(*it->second, KeyAscii, dac::kClhC, kRangeA))
+        resendClampX1(txtCLHx1, Index, dac::kClhX1);
 }
 
-void DacWritePanel::writeComparator(std::array<forms::Entry*, 8>& boxes, int Index, int keyAscii, ComparatorSide side,
+void DacWritePanel::writeComparator(std::array<forms::Entry*, 8>& boxes, int Index, int keyAscii, dac::ComparatorSide side,
                                     int k)
 {
     if (Index < 0 || Index > 7)
         return;
-    writeCode(*boxes[Index], keyAscii, comparatorAddress(side, Index, k), kRangeA);
+    writeCode(*boxes[Index], keyAscii, dac::comparatorAddress(side, Index, k), kRangeA);
 }
 
-void DacWritePanel::txtCPLx1_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLx1, Index, KeyAscii, ComparatorSide::CPL, 0); }
-void DacWritePanel::txtCPLM_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLM, Index, KeyAscii, ComparatorSide::CPL, 1); }
-void DacWritePanel::txtCPLC_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLC, Index, KeyAscii, ComparatorSide::CPL, 2); }
-void DacWritePanel::txtCPHx1_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHx1, Index, KeyAscii, ComparatorSide::CPH, 0); }
-void DacWritePanel::txtCPHM_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHM, Index, KeyAscii, ComparatorSide::CPH, 1); }
-void DacWritePanel::txtCPHC_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHC, Index, KeyAscii, ComparatorSide::CPH, 2); }
+void DacWritePanel::txtCPLx1_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLx1, Index, KeyAscii, dac::ComparatorSide::CPL, 0); }
+void DacWritePanel::txtCPLM_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLM, Index, KeyAscii, dac::ComparatorSide::CPL, 1); }
+void DacWritePanel::txtCPLC_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLC, Index, KeyAscii, dac::ComparatorSide::CPL, 2); }
+void DacWritePanel::txtCPHx1_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHx1, Index, KeyAscii, dac::ComparatorSide::CPH, 0); }
+void DacWritePanel::txtCPHM_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHM, Index, KeyAscii, dac::ComparatorSide::CPH, 1); }
+void DacWritePanel::txtCPHC_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHC, Index, KeyAscii, dac::ComparatorSide::CPH, 2); }
 
 // ---- readout ----
 
@@ -445,7 +428,7 @@ void DacWritePanel::rampEntry(forms::Entry& box, int keyAscii, int address, uint
 {
     boardlink::hexEntryKeyPress(box, keyAscii, w_.program().boxes(), {maximum, std::nullopt, message}, [&](uint32_t value) {
         Program& p = w_.program();
-        p.RampWord = address * 0x10000 | static_cast<int32_t>(value);
+        p.RampWord = spi::word(address, static_cast<int32_t>(value));
         w_.Text1->setText(w_.NumberToHex(p.RampWord, 6));
         w_.SPIout(p.RampWord);
         // The DAC input display shows the ramp word too; DacWord stays the last DAC word.
@@ -455,32 +438,32 @@ void DacWritePanel::rampEntry(forms::Entry& box, int keyAscii, int address, uint
 
 void DacWritePanel::txtRAMP_KeyPress(int& KeyAscii)
 {
-    rampEntry(*txtRAMP, KeyAscii, kRampEnd, 0xFFFF, kRampEndRange);
+    rampEntry(*txtRAMP, KeyAscii, ramp::kEnd, 0xFFFF, kRampEndRange);
 }
 
 void DacWritePanel::txtRampStep_KeyPress(int& KeyAscii)
 {
-    rampEntry(*txtRampStep, KeyAscii, kRampStep, 0x7F, kRampStepRange);
+    rampEntry(*txtRampStep, KeyAscii, ramp::kStep, 0x7F, kRampStepRange);
 }
 
 void DacWritePanel::txtRCLKDiv_KeyPress(int& KeyAscii)
 {
-    rampEntry(*txtRCLKDiv, KeyAscii, kRampDivider, 0xFF, kRclkDividerRange);
+    rampEntry(*txtRCLKDiv, KeyAscii, ramp::kDivider, 0xFF, kRclkDividerRange);
 }
 
 void DacWritePanel::cmdENRAMP_Click()
 {
-    w_.SPIout(kRampStartWord);
+    w_.SPIout(ramp::kStartWord);
 }
 
 void DacWritePanel::cmdINTRAMP_Click()
 {
-    w_.SPIout(kRampInterruptWord);
+    w_.SPIout(ramp::kInterruptWord);
 }
 
 void DacWritePanel::cmdReadEnableRamp_Click()
 {
-    w_.SPIout(kRampStatusRead);
+    w_.SPIout(ramp::kStatusReadWord);
     const int32_t a = w_.program().board().USBRead24();
     txtRampStatus->setText(w_.NumberToHex(a, 6));
 }

@@ -2,17 +2,13 @@
 // The "WRITE DAC REG" tab: DAC code boxes with their gain and offset registers, the force-voltage
 // readout, the offset and DGS boxes, the ramp and the place of the reference choice.
 #include "platform/forms/controls.h"
+#include "words/dac.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 
 class frmMAINQX7310;
-
-// Register address of a comparator DAC box: side CPL or CPH, row 0..7 (7 = voltage range),
-// k = 0 x1, 1 m, 2 c.
-enum class ComparatorSide { CPL, CPH };
-int comparatorAddress(ComparatorSide side, int row, int k);
 
 class DacWritePanel {
 public:
@@ -78,7 +74,7 @@ private:
 
     // One code box: the entry procedure, then the word to the register.
     bool writeCode(forms::Entry& box, int keyAscii, int address, const QString& message, uint32_t maximum = 0xFFFF);
-    void writeComparator(std::array<forms::Entry*, 8>& boxes, int Index, int keyAscii, ComparatorSide side, int k);
+    void writeComparator(std::array<forms::Entry*, 8>& boxes, int Index, int keyAscii, dac::ComparatorSide side, int k);
     // The clamp m and c boxes load their x1 again, as its box reads, unchecked.
     void resendClampX1(const std::map<int, forms::Entry*>& x1Boxes, int Index, int address);
     void load(uint32_t code, int address);

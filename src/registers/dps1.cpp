@@ -5,6 +5,7 @@
 #include "front_panel/system_dps1_twins.h"
 #include "registers/bit_labels.h"
 #include "registers/main_window.h"
+#include "words/dps1.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,14 +60,14 @@ Dps1Readback decodeDps1(int32_t answer)
                                            "MEASOUT = K SENSE", "MEASOUT = T SENSE",      "MEASOUT = DUTGND SENSE",
                                            "MEASOUT = DIAG A",  "MEASOUT = DIAG B"};
     Dps1Readback r;
-    r.channel = answer & 0x8000 ? QStringLiteral("Force Amplifier enabled") : QStringLiteral("Force Amplfier Disabled");
-    const int range = (answer >> 11) & 7;
+    r.channel = answer & dps1::kChannelEnableBit ? QStringLiteral("Force Amplifier enabled") : QStringLiteral("Force Amplfier Disabled");
+    const int range = dps1::range(answer);
     if (range < 7)
         r.range = QString::fromLatin1(ranges[range]);
-    r.compare = QString::fromLatin1(compares[(answer >> 9) & 3]);
-    r.measoutHiZ = (answer & 0x100) == 0;
-    r.source = QString::fromLatin1(sources[(answer >> 5) & 7]);
-    r.clamps = answer & 0x10 ? QStringLiteral("CLAMPS ENABLED") : QStringLiteral("CLAMPS DISABLED");
+    r.compare = QString::fromLatin1(compares[dps1::compare(answer)]);
+    r.measoutHiZ = (answer & dps1::kMeasoutEnableBit) == 0;
+    r.source = QString::fromLatin1(sources[dps1::measoutSource(answer)]);
+    r.clamps = answer & dps1::kClampEnableBit ? QStringLiteral("CLAMPS ENABLED") : QStringLiteral("CLAMPS DISABLED");
     return r;
 }
 
@@ -191,9 +192,9 @@ void Dps1Panel::showWord()
 void Dps1Panel::chkENABLECH_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kChannelEnable;
+    p.PmuWord &= dps1::kChannelEnableMask;
     if (chkENABLECH->Value() == 1) {
-        p.PmuWord |= pmumask::kChannelEnableBit;
+        p.PmuWord = dps1::withChannelEnable(p.PmuWord, true);
         p.frmMain().sysTwins->chkENABLECH->setValue(1);
     } else {
         p.frmMain().sysTwins->chkENABLECH->setValue(0);
@@ -204,10 +205,10 @@ void Dps1Panel::chkENABLECH_Click()
 void Dps1Panel::cboCurrent_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kRange;
+    p.PmuWord &= dps1::kRangeMask;
     const int index = cboCurrent->ListIndex();
     if (index >= 0 && index <= 6) {
-        p.PmuWord |= index << 11;
+        p.PmuWord = dps1::withRange(p.PmuWord, index);
         p.frmMain().cboCurrent->setListIndex(index);
     }
     showWord();
@@ -216,25 +217,25 @@ void Dps1Panel::cboCurrent_Click()
 void Dps1Panel::cboCompare_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kCompare;
+    p.PmuWord &= dps1::kCompareMask;
     const int index = cboCompare->ListIndex();
     switch (index) {
     case 0:
         p.frmMain().sysTwins->cboCompare->setListIndex(0);
         break;
     case 1:
-        p.PmuWord |= pmumask::kCompareLow;
+        p.PmuWord = dps1::withCompare(p.PmuWord, 1);
         p.frmMain().sysTwins->cboCompare->setListIndex(1);
         break;
     case 2:
-        p.PmuWord |= pmumask::kCompareHigh;
+        p.PmuWord = dps1::withCompare(p.PmuWord, 2);
         p.frmMain().sysTwins->cboCompare->setListIndex(2);
         break;
     case 3:
         // The twin's handler rebuilds the whole field from its own index, so it sends code 3.
-        p.PmuWord |= pmumask::kCompareHigh;
+        p.PmuWord |= dps1::kCompareHigh;
         p.frmMain().sysTwins->cboCompare->setListIndex(3);
-        p.PmuWord |= pmumask::kCompareLow;
+        p.PmuWord |= dps1::kCompareLow;
         break;
     default:
         break;
@@ -245,10 +246,10 @@ void Dps1Panel::cboCompare_Click()
 void Dps1Panel::cboMEASURE_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kMeasoutSource;
+    p.PmuWord &= dps1::kMeasoutSourceMask;
     const int index = cboMEASURE->ListIndex();
     if (index >= 0 && index <= 7) {
-        p.PmuWord |= index << 5;
+        p.PmuWord = dps1::withMeasoutSource(p.PmuWord, index);
         p.frmMain().sysTwins->cboMEASURE->setListIndex(index);
     }
     showWord();
@@ -257,18 +258,16 @@ void Dps1Panel::cboMEASURE_Click()
 void Dps1Panel::chkMEASOUT_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kMeasoutEnable;
-    if (chkMEASOUT->Value() == 1)
-        p.PmuWord |= pmumask::kMeasoutEnableBit;
+    p.PmuWord = dps1::withMeasoutEnable(p.PmuWord, chkMEASOUT->Value() == 1);
     showWord();
 }
 
 void Dps1Panel::chkCLAMPEN_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kClampEnable;
+    p.PmuWord &= dps1::kClampEnableMask;
     if (chkCLAMPEN->Value() == 1) {
-        p.PmuWord |= pmumask::kClampEnableBit;
+        p.PmuWord = dps1::withClampEnable(p.PmuWord, true);
         p.frmMain().sysTwins->chkCLAMPEN->setValue(1);
     } else {
         p.frmMain().sysTwins->chkCLAMPEN->setValue(0);
@@ -285,7 +284,7 @@ void Dps1Panel::cboMEASURE_KeyPress(int& keyAscii) { keyAscii = 0; }
 void Dps1Panel::cmdWRITEPMU_Click()
 {
     Program& p = w_.program();
-    p.PmuWord &= pmumask::kWrite;
+    p.PmuWord &= dps1::kWriteMask;
     w_.Text1->setText(w_.NumberToHex(p.PmuWord, 6));
     w_.SPIout(p.PmuWord);
     w_.paintImage(p.PmuWord, &frmMAINQX7310::DecToBinPMU);
@@ -294,7 +293,7 @@ void Dps1Panel::cmdWRITEPMU_Click()
 void Dps1Panel::READPMU_Click()
 {
     Program& p = w_.program();
-    const int32_t readWord = pmumask::kReadWord;
+    const int32_t readWord = dps1::kReadWord;
     w_.SPIout(readWord);
     int32_t answer = p.board().USBRead24();
     w_.lblREADSPI->setCaption(w_.NumberToHex(answer, 6));

@@ -9,24 +9,6 @@
 
 class frmMAINQX7310;
 
-// Masks of the DPS register 1 fields; each keeps the address (bit 17) and clears the reserved
-// bit 14 and the unused bits 3..0 with its field.
-namespace pmumask {
-constexpr int32_t kChannelEnable = 0x23FF0;      // clears bit 15
-constexpr int32_t kRange = 0x287F0;              // clears bits 13..11
-constexpr int32_t kCompare = 0x2B9F0;            // clears bits 10..9
-constexpr int32_t kMeasoutSource = 0x2BF10;      // clears bits 7..5
-constexpr int32_t kMeasoutEnable = 0x2BEF0;      // clears bit 8
-constexpr int32_t kClampEnable = 0x2BFE0;        // clears bit 4
-constexpr int32_t kWrite = 0x2FFF0;              // what WRITE sends: bits 3..0 cleared
-constexpr int32_t kChannelEnableBit = 0x8000;
-constexpr int32_t kCompareLow = 0x200;
-constexpr int32_t kCompareHigh = 0x400;
-constexpr int32_t kMeasoutEnableBit = 0x100;
-constexpr int32_t kClampEnableBit = 0x10;
-constexpr int32_t kReadWord = 0x820000;
-}  // namespace pmumask
-
 // Items of the compare and MEASOUT lists, the same in both windows.
 QStringList compareItems();
 QStringList measureItems();

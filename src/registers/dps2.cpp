@@ -11,56 +11,6 @@
 
 namespace dps2 {
 
-int32_t withGangMode(int32_t word, int index)
-{
-    word &= kGangModeMask;
-    if (index >= 0 && index <= 3)
-        word |= index << 9;
-    return word;
-}
-
-int32_t withSlewRate(int32_t word, int index)
-{
-    word &= kSlewRateMask;
-    if (index >= 0 && index <= 7)
-        word |= index << 12;
-    return word;
-}
-
-int32_t withSysForce(int32_t word, int index)
-{
-    word &= kSysForceMask;
-    if (index == 1)
-        word |= 0x8000;
-    return word;
-}
-
-int32_t withGpo(int32_t word, bool on)
-{
-    word &= kGpoMask;
-    if (on)
-        word |= 0x800;
-    return word;
-}
-
-int32_t with10k(int32_t word, bool on)
-{
-    word &= k10kMask;
-    if (on)
-        word |= 0x100;
-    return word;
-}
-
-int32_t withGuardDisable(int32_t word, bool on)
-{
-    word &= kGuardKeepMask;
-    if (on)
-        word |= 0x80;
-    else
-        word &= kGuardClearMask;
-    return word;
-}
-
 QStringList gangModeItems()
 {
     return {QStringLiteral("MASTER - Copy Voltage"), QStringLiteral("MASTER - Copy Current"),

@@ -15,6 +15,11 @@
 #include "registers/dps2.h"
 #include "registers/reference.h"
 #include "registers/system_control.h"
+#include "words/alarm.h"
+#include "words/dac.h"
+#include "words/dps1.h"
+#include "words/dps2.h"
+#include "words/system_control.h"
 
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -150,23 +155,23 @@ void frmMAINQX7310::Form_Load()
     boardlink::BoardLink& board = p.board();
     LoadUSB();
     QX7310->setTab(0);
-    p.SysWord = 0x012200;
+    p.SysWord = sys::kStartWord;
     board.request(boardlink::req::MuxChannel, 1);
     board.request(boardlink::req::MuxOn);
     board.request(boardlink::req::HwInhibitOn);
     SPIout(p.SysWord);
     SPIout(p.SysWord);
     paintImage(p.SysWord, &frmMAINQX7310::DecToBinSYS);
-    p.PmuWord = 0x029950;
+    p.PmuWord = dps1::kStartWord;
     SPIout(p.PmuWord);
     paintImage(p.PmuWord, &frmMAINQX7310::DecToBinPMU);
-    p.Dps2Word = 0x030000;
+    p.Dps2Word = dps2::kStartWord;
     SPIout(p.Dps2Word);
     paintImage(p.Dps2Word, &frmMAINQX7310::DecToBinDPS2);
-    p.AlarmWord = 0x06AA80;
+    p.AlarmWord = alarmreg::kStartWord;
     SPIout(p.AlarmWord);
     paintImage(p.AlarmWord, &frmMAINQX7310::DecToBinWALM);
-    p.CompReadBase = 0x930000;
+    p.CompReadBase = spi::readWord(dac::kCplX1);
     board.request(boardlink::req::MuxOn);
     board.request(boardlink::req::ClampEnableOn);
     optRef_Click(0);

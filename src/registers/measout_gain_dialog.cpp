@@ -3,7 +3,7 @@
 #include "app/program.h"
 #include "link/text_routines.h"
 #include "registers/main_window.h"
-#include "registers/system_control.h"
+#include "words/system_control.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -110,7 +110,7 @@ frmMEASOUTGAIN::frmMEASOUTGAIN(Program& program)
 void frmMEASOUTGAIN::cmdOK_Click()
 {
     Program& p = program_;
-    p.SysWord &= sysmask::kMeasoutGainOne;
+    p.SysWord = sys::withMeasoutGain(p.SysWord, 1);
     // A closed register window comes back with its start-up first; the box then shows the image as it is.
     frmMAINQX7310& w = p.frmMAINQX7310();
     w.Text1->setText(boardlink::HexPad(p.SysWord, 6));
@@ -120,7 +120,7 @@ void frmMEASOUTGAIN::cmdOK_Click()
 void frmMEASOUTGAIN::cmdSysInfo_Click()
 {
     Program& p = program_;
-    p.SysWord |= sysmask::kMeasoutGainFifth;
+    p.SysWord = sys::withMeasoutGain(p.SysWord, 0);
     frmMAINQX7310& w = p.frmMAINQX7310();
     w.Text1->setText(boardlink::HexPad(p.SysWord, 6));
     unload();

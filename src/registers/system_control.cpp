@@ -6,6 +6,7 @@
 #include "registers/bit_labels.h"
 #include "registers/main_window.h"
 #include "registers/measout_gain_dialog.h"
+#include "words/system_control.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,13 +49,13 @@ SystemReadback decodeSystemControl(int32_t answer)
 {
     static const char* const temps[4] = {"130degC", "120degC", "110degC", "100degC"};
     SystemReadback r;
-    r.temp = QString::fromLatin1(temps[(answer >> 14) & 3]);
-    r.gain1 = answer & 0x2000 ? QStringLiteral("MEASOUT GAIN = 0.2") : QStringLiteral("MEASOUT GAIN = 1");
-    r.gain0 = answer & 0x1000 ? QStringLiteral("ISENSE GAIN = 10") : QStringLiteral("ISENSE GAIN = 20");
-    r.fin = answer & 0x800 ? QStringLiteral("Force Amp i/p = GND") : QStringLiteral("Force Amp i/p = FINDAC");
-    r.cpo = answer & 0x400 ? QStringLiteral("Window Comparator - Output on CPOH only")
+    r.temp = QString::fromLatin1(temps[sys::thermalShutdown(answer)]);
+    r.gain1 = answer & sys::kMeasoutGainFifth ? QStringLiteral("MEASOUT GAIN = 0.2") : QStringLiteral("MEASOUT GAIN = 1");
+    r.gain0 = answer & sys::kImeasGainTen ? QStringLiteral("ISENSE GAIN = 10") : QStringLiteral("ISENSE GAIN = 20");
+    r.fin = answer & sys::kFinToGround ? QStringLiteral("Force Amp i/p = GND") : QStringLiteral("Force Amp i/p = FINDAC");
+    r.cpo = answer & sys::kWindowComparator ? QStringLiteral("Window Comparator - Output on CPOH only")
                            : QStringLiteral("Comparator info on CPOL & CPOH");
-    r.pd = answer & 0x200 ? QStringLiteral("DPS powered up") : QStringLiteral("DPS powered down");
+    r.pd = answer & sys::kPowerUp ? QStringLiteral("DPS powered up") : QStringLiteral("DPS powered down");
     return r;
 }
 
@@ -195,24 +196,23 @@ void SystemControlPanel::showWord()
 void SystemControlPanel::tempset_Click()
 {
     Program& p = w_.program();
-    p.SysWord &= sysmask::kTempField;
+    p.SysWord &= sys::kTempFieldMask;
     const int index = tempset->ListIndex();
     switch (index) {
     case 0:
-        p.SysWord &= sysmask::kTempLowest;
+        p.SysWord = sys::withThermalShutdown(p.SysWord, 0);
         p.frmMain().sysTwins->tempset->setListIndex(0);
         break;
     case 1:
-        p.SysWord |= sysmask::kTemp120;
+        p.SysWord = sys::withThermalShutdown(p.SysWord, 1);
         p.frmMain().sysTwins->tempset->setListIndex(1);
         break;
     case 2:
-        p.SysWord |= sysmask::kTemp110;
+        p.SysWord = sys::withThermalShutdown(p.SysWord, 2);
         p.frmMain().sysTwins->tempset->setListIndex(2);
         break;
     case 3:
-        p.SysWord |= sysmask::kTemp110;
-        p.SysWord |= sysmask::kTemp120;
+        p.SysWord = sys::withThermalShutdown(p.SysWord, 3);
         p.frmMain().sysTwins->tempset->setListIndex(3);
         break;
     default:
@@ -226,13 +226,13 @@ void SystemControlPanel::MEASOUTG_Click()
     Program& p = w_.program();
     switch (MEASOUTG->ListIndex()) {
     case 0:
-        p.SysWord |= sysmask::kMeasoutGainFifth;
+        p.SysWord = sys::withMeasoutGain(p.SysWord, 0);
         p.frmMain().sysTwins->MEASOUTG->setListIndex(0);
         break;
     case 1:
         // The user confirms the link change while the device already runs at gain 1.
         p.frmMEASOUTGAIN().showModeless();
-        p.SysWord &= sysmask::kMeasoutGainOne;
+        p.SysWord = sys::withMeasoutGain(p.SysWord, 1);
         p.frmMain().sysTwins->MEASOUTG->setListIndex(1);
         break;
     default:
@@ -246,12 +246,12 @@ void SystemControlPanel::IMEASG_Click()
     Program& p = w_.program();
     switch (IMEASG->ListIndex()) {
     case 0:
-        p.SysWord &= sysmask::kImeasGainTwenty;
+        p.SysWord = sys::withImeasGain(p.SysWord, 0);
         p.frmMain().sysTwins->IMEASG->setListIndex(0);
         p.ImeasGain = 20.0f;
         break;
     case 1:
-        p.SysWord |= sysmask::kImeasGainTen;
+        p.SysWord = sys::withImeasGain(p.SysWord, 1);
         p.frmMain().sysTwins->IMEASG->setListIndex(1);
         p.ImeasGain = 10.0f;
         break;
@@ -264,20 +264,14 @@ void SystemControlPanel::IMEASG_Click()
 void SystemControlPanel::CPEN_Click()
 {
     Program& p = w_.program();
-    if (CPEN->Value() == 1)
-        p.SysWord |= sysmask::kWindowComparator;
-    else
-        p.SysWord &= sysmask::kWindowComparatorOff;
+    p.SysWord = sys::withWindowComparator(p.SysWord, CPEN->Value() == 1);
     showWord();
 }
 
 void SystemControlPanel::chkFINGND_Click()
 {
     Program& p = w_.program();
-    if (chkFINGND->Value() == 1)
-        p.SysWord |= sysmask::kFinToGround;
-    else
-        p.SysWord &= sysmask::kFinToGroundOff;
+    p.SysWord = sys::withFinToGround(p.SysWord, chkFINGND->Value() == 1);
     showWord();
 }
 
@@ -285,10 +279,10 @@ void SystemControlPanel::chkPD_Click()
 {
     Program& p = w_.program();
     if (chkPD->Value() == 0) {
-        p.SysWord &= sysmask::kPowerDown;
+        p.SysWord = sys::withPowerUp(p.SysWord, false);
         p.frmMain().sysTwins->chkPD->setValue(0);
     } else {
-        p.SysWord |= sysmask::kPowerUp;
+        p.SysWord = sys::withPowerUp(p.SysWord, true);
         p.frmMain().sysTwins->chkPD->setValue(1);
     }
     showWord();
@@ -310,7 +304,7 @@ void SystemControlPanel::cmdWRITESYS_Click()
 void SystemControlPanel::readSYS_Click()
 {
     Program& p = w_.program();
-    const int32_t readWord = sysmask::kReadWord;
+    const int32_t readWord = sys::kReadWord;
     w_.SPIout(readWord);
     int32_t answer = p.board().USBRead24();
     w_.lblREADSPI->setCaption(w_.NumberToHex(answer, 6));

@@ -15,33 +15,6 @@
 
 namespace {
 
-TEST(Comp2Fields, EachEditSetsItsFieldClearsBit0AndKeepsTheRest)
-{
-    struct Case { const char* what; std::function<int32_t(int32_t)> edit; int32_t from, to; };
-    const Case cases[] = {
-        {"manual on", [](int32_t w) { return comp2::withManual(w, true); }, 0x050000, 0x058000},
-        {"manual on keeps bit 0", [](int32_t w) { return comp2::withManual(w, true); }, 0x050001, 0x058001},
-        {"manual off clears 15 and 0", [](int32_t w) { return comp2::withManual(w, false); }, 0x05FFFF, 0x057FFE},
-        {"Rz 7", [](int32_t w) { return comp2::withRz(w, 7); }, 0x050000, 0x057000},
-        {"Rz 2 over 7", [](int32_t w) { return comp2::withRz(w, 2); }, 0x05FFFF, 0x05AFFE},
-        {"Rp 7", [](int32_t w) { return comp2::withRp(w, 7); }, 0x050000, 0x050E00},
-        {"Rp 1 over 7", [](int32_t w) { return comp2::withRp(w, 1); }, 0x05FFFF, 0x05F3FE},
-        {"gm 3", [](int32_t w) { return comp2::withGm(w, 3); }, 0x050000, 0x050180},
-        {"gm 1 keeps Cc1", [](int32_t w) { return comp2::withGm(w, 1); }, 0x050008, 0x050088},
-        {"gm 0 over 3", [](int32_t w) { return comp2::withGm(w, 0); }, 0x05FFFF, 0x05FE7E},
-        {"CF0", [](int32_t w) { return comp2::withCf(w, 0); }, 0x050000, 0x050010},
-        {"CF5", [](int32_t w) { return comp2::withCf(w, 5); }, 0x050000, 0x050060},
-        {"NONE", [](int32_t w) { return comp2::withCf(w, 6); }, 0x05FFFF, 0x05FF8E},
-        {"Cc1 on", [](int32_t w) { return comp2::withCc(w, 1, true); }, 0x050000, 0x050008},
-        {"Cc2 on", [](int32_t w) { return comp2::withCc(w, 2, true); }, 0x050000, 0x050004},
-        {"Cc3 on", [](int32_t w) { return comp2::withCc(w, 3, true); }, 0x050000, 0x050002},
-        {"Cc1 off", [](int32_t w) { return comp2::withCc(w, 1, false); }, 0x05FFFF, 0x05FFF6},
-        {"Cc3 off", [](int32_t w) { return comp2::withCc(w, 3, false); }, 0x05FFFF, 0x05FFFC},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.edit(c.from), c.to) << c.what;
-}
-
 class Compensation : public ProgramFixture {
 protected:
     frmCompensation& w() { return program().frmCompensation(); }

@@ -13,23 +13,6 @@
 namespace {
 
 
-TEST(Comp1Fields, EachEditSetsItsFieldAndClearsBits6To0)
-{
-    struct Case { const char* what; std::function<int32_t(int32_t)> edit; int32_t from, to; };
-    const Case cases[] = {
-        {"CR 2", [](int32_t w) { return comp1::withCapacitance(w, 2); }, 0x040080, 0x042080},
-        {"CR 15 keeps ESR and mode", [](int32_t w) { return comp1::withCapacitance(w, 15); }, 0x040FFF, 0x04FF80},
-        {"CR 0", [](int32_t w) { return comp1::withCapacitance(w, 0); }, 0x04FFFF, 0x040F80},
-        {"RC 15", [](int32_t w) { return comp1::withEsr(w, 15); }, 0x040000, 0x040F00},
-        {"RC 3 keeps CR and mode", [](int32_t w) { return comp1::withEsr(w, 3); }, 0x04F0FF, 0x04F380},
-        {"auto", [](int32_t w) { return comp1::withCompensationMode(w, 1); }, 0x040000, 0x040080},
-        {"auto keeps fields", [](int32_t w) { return comp1::withCompensationMode(w, 1); }, 0x04AB7F, 0x04AB80},
-        {"safe", [](int32_t w) { return comp1::withCompensationMode(w, 0); }, 0x0420FF, 0x042000},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.edit(c.from), c.to) << c.what;
-}
-
 class FrontDps2Comp : public ProgramFixture {
 protected:
     frmMAINQX7310& reg() { return program().frmMAINQX7310(); }

@@ -10,21 +10,6 @@ namespace {
 
 
 
-TEST(AlarmSetupBits, EachBoxSetsOrClearsItsOwnBitAndKeepsTheRest)
-{
-    struct Case { int box; bool checked; int32_t from, to; };
-    const Case cases[] = {
-        {2, true, 0x06AA80, 0x06EA80},  {1, false, 0x06AA80, 0x062A80}, {3, false, 0x06AA80, 0x068A80},
-        {4, true, 0x06AA80, 0x06BA80},  {5, false, 0x06AA80, 0x06A280}, {6, true, 0x06AA80, 0x06AE80},
-        {7, false, 0x06AA80, 0x06A880}, {8, true, 0x06AA80, 0x06AB80},  {9, false, 0x06AA80, 0x06AA00},
-        {10, true, 0x06AA80, 0x06AAC0},
-        // bits 23..20 and 5..0 never survive a box; the address and the other alarm bits do
-        {1, true, 0xFFFFFF, 0x0FFFC0},  {10, false, 0xFFFFFF, 0x0FFF80}, {6, false, 0x06FFFF, 0x06FBC0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(alarmreg::withSetupBox(c.from, c.box, c.checked), c.to) << c.box << " " << c.checked;
-}
-
 TEST(AlarmStatusIndicators, FollowBits15And14)
 {
     struct Case { int32_t answer; const char* caption0; const char* caption1; };

@@ -342,16 +342,4 @@ TEST_F(DacWriteTest, FrontPanelTextsInTheBoxesSendNothing)
     EXPECT_EQ(dac().txtOutputV->Text(), QStringLiteral("00.000"));
 }
 
-TEST(ComparatorAddress, Table)
-{
-    struct Case { ComparatorSide side; int row, k, address; };
-    const Case cases[] = {
-        {ComparatorSide::CPL, 0, 0, 0x13}, {ComparatorSide::CPL, 6, 2, 0x27}, {ComparatorSide::CPL, 7, 0, 0x45},
-        {ComparatorSide::CPL, 7, 2, 0x47}, {ComparatorSide::CPH, 0, 0, 0x28}, {ComparatorSide::CPH, 6, 1, 0x3B},
-        {ComparatorSide::CPH, 7, 1, 0x49}, {ComparatorSide::CPH, 3, 2, 0x33},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(comparatorAddress(c.side, c.row, c.k), c.address) << c.row << " " << c.k;
-}
-
 }  // namespace
