@@ -4,8 +4,8 @@
 // time less theirs.
 #include "bench_support.h"
 
-#include "app/program.h"
 #include "platform/forms/controls.h"
+#include "top/app.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 // until its front panel is painted, against a bare Qt window started the same way.
 #include "bench_support.h"
 
-#include "app/program.h"
 #include "front_panel/front_panel.h"
 #include "platform/simboard/simboard.h"
 #include "platform/usblink/usblink.h"
+#include "top/app.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -38,7 +38,7 @@ void StartUpToFrontPanel(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        auto program = std::make_unique<Program>(
+        auto program = std::make_unique<App>(
             forms::recordingServices(nullptr),
             std::make_unique<usblink::UsbLink>(std::make_shared<simboard::SimBoard>()), firmwareFolder());
         program->start();
@@ -97,7 +97,7 @@ int startProgram(int& argc, char** argv)
     bench::PaintWatch watch;
     auto library = std::make_unique<usblink::UsbLink>(std::make_shared<simboard::SimBoard>());
     library->setRecording(false);
-    Program program(forms::desktopServices(), std::move(library), firmwareFolder());
+    App program(forms::desktopServices(), std::move(library), firmwareFolder());
     program.start();
     if (!watch.waitFor(program.frmMain()))
         return 1;

@@ -1,9 +1,9 @@
 #include "bench_support.h"
 
-#include "app/program.h"
 #include "front_panel/front_panel.h"
 #include "platform/forms/controls.h"
 #include "platform/simboard/simboard.h"
+#include "top/app.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -153,7 +153,7 @@ BenchProgram::BenchProgram(std::vector<Request>* tap)
     auto library = std::make_unique<usblink::UsbLink>(std::move(board));
     library->setRecording(false);   // as the released program runs its link
     PaintWatch watch;
-    program_ = std::make_unique<Program>(std::move(services), std::move(library), firmwareFolder());
+    program_ = std::make_unique<App>(std::move(services), std::move(library), firmwareFolder());
     program_->start();
     if (!watch.waitFor(program_->frmMain())) {
         std::fprintf(stderr, "qx_bench: the front panel was not painted\n");
@@ -169,7 +169,7 @@ BenchProgram::~BenchProgram()
 
 namespace {
 
-QWidget& showFromFrontPanel(Program& program, const char* button, const char* window)
+QWidget& showFromFrontPanel(App& program, const char* button, const char* window)
 {
     PaintWatch watch;
     named<QAbstractButton>(program.frmMain(), button).click();

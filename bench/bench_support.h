@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-class Program;
+class App;
 class QEvent;
 class QWidget;
 
@@ -83,7 +83,7 @@ public:
     forms::RecordingServices rec{};
 
 private:
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<App> program_;
 };
 
 // One sweep at "No Delay": the boxes as typed, and what the sweep must take.

@@ -1,5 +1,5 @@
-#include "app/program.h"
 #include "platform/usblink/usblink.h"
+#include "top/app.h"
 
 #include <QApplication>
 
@@ -9,8 +9,8 @@ int main(int argc, char** argv)
     // Closing the visible windows leaves the hidden register window loaded, so the process lives on
     // until EXIT, as a bench program of this kind does.
     app.setQuitOnLastWindowClosed(false);
-    Program program(forms::desktopServices(), usblink::UsbLink::fromEnvironment(),
-                    QCoreApplication::applicationDirPath());
+    App program(forms::desktopServices(), usblink::UsbLink::fromEnvironment(),
+                QCoreApplication::applicationDirPath());
     program.start();
     return app.exec();
 }

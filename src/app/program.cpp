@@ -1,13 +1,7 @@
 #include "app/program.h"
 
-#include "diagnostics/about_box.h"
-#include "diagnostics/compensation_window.h"
-#include "diagnostics/diag_window.h"
-#include "front_panel/front_panel.h"
-#include "measure/measure_window.h"
+#include "app/ports.h"
 #include "platform/usblink/usblink.h"
-#include "registers/main_window.h"
-#include "registers/measout_gain_dialog.h"
 
 namespace {
 
@@ -40,7 +34,8 @@ Program::Program(forms::Services services, std::unique_ptr<usblink::UsbLink> lib
     : services_(std::move(services)),
       library_(std::move(library)),
       board_(*library_, *services_.messageBoxes, services_.applicationTitle),
-      programFolder_(std::move(programFolder))
+      programFolder_(std::move(programFolder)),
+      twins_([this](FormId id) -> QObject& { return form(id); })
 {
     if (services_.eventPass)
         services_.eventPass = std::make_unique<RegistryEventPass>(std::move(services_.eventPass), registry_);
@@ -53,40 +48,21 @@ Program::~Program() = default;
 
 void Program::start()
 {
-    frmMAINQX7310();
+    form(FormId::frmMAINQX7310);
 }
 
-::frmMAINQX7310& Program::frmMAINQX7310()
+void Program::show(FormId id)
 {
-    return registry_.get<::frmMAINQX7310>([this] { return new ::frmMAINQX7310(*this); });
+    form(id).showModeless();
 }
 
-::frmMEASOUTGAIN& Program::frmMEASOUTGAIN()
+void Program::showOnTab(FormId id, int tab)
 {
-    return registry_.get<::frmMEASOUTGAIN>([this] { return new ::frmMEASOUTGAIN(*this); });
+    show(id);
+    port<TabbedForm>(id).mainTabs().setTab(tab);
 }
 
-::frmMain& Program::frmMain()
+void Program::SPIout(const int32_t& code)
 {
-    return registry_.get<::frmMain>([this] { return new ::frmMain(*this); });
-}
-
-::frmMeasure& Program::frmMeasure()
-{
-    return registry_.get<::frmMeasure>([this] { return new ::frmMeasure(*this); });
-}
-
-::frmDIAG& Program::frmDIAG()
-{
-    return registry_.get<::frmDIAG>([this] { return new ::frmDIAG(*this); });
-}
-
-::frmCompensation& Program::frmCompensation()
-{
-    return registry_.get<::frmCompensation>([this] { return new ::frmCompensation(*this); });
-}
-
-::frmAbout& Program::frmAbout()
-{
-    return registry_.get<::frmAbout>([this] { return new ::frmAbout(*this); });
+    port<SpiPort>(FormId::frmMAINQX7310).SPIout(code);
 }

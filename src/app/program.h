@@ -1,6 +1,10 @@
 #pragma once
-// The running program: link library, board link, shared module variables, window registry and
-// services. Nothing of it is global, so two programs in one process never see each other.
+// The running program as the windows see it: link library, board link, shared module variables,
+// window registry, services, the table of twin fields and the few operations by which one window
+// reaches another. It knows no window class: the layer above builds the windows and hands them
+// out by id. Nothing of it is global, so two programs in one process never see each other.
+#include "app/form_id.h"
+#include "app/twins.h"
 #include "link/board_link.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/run_state.h"
@@ -15,34 +19,33 @@
 
 namespace usblink { class UsbLink; }
 
-class frmMAINQX7310;
-class frmMEASOUTGAIN;
-class frmMain;
-class frmMeasure;
-class frmDIAG;
-class frmCompensation;
-class frmAbout;
-
 class Program {
 public:
     // programFolder: where the firmware file lies (the program's own folder).
     Program(forms::Services services, std::unique_ptr<usblink::UsbLink> library, QString programFolder);
-    ~Program();
+    virtual ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     // Loads the startup window; its load handler runs the start-up sequence.
     void start();
 
-    // Windows, created at first reference.
-    ::frmMAINQX7310& frmMAINQX7310();
-    ::frmMEASOUTGAIN& frmMEASOUTGAIN();
-    ::frmMain& frmMain();
-    ::frmMeasure& frmMeasure();
-    ::frmDIAG& frmDIAG();
-    ::frmCompensation& frmCompensation();
-    ::frmAbout& frmAbout();
+    // The window of that id, created hidden (its Form_Load run) at first reference. Never keep
+    // it across a call that may unload it: ask again.
+    virtual forms::Form& form(FormId id) = 0;
+    // What a window offers the others (an interface of app/ports.h), reached as form(id) is.
+    template <class Port>
+    Port& port(FormId id) { return dynamic_cast<Port&>(form(id)); }
+    // Shows a window modeless and raised, creating it first where needed.
+    void show(FormId id);
+    // Shows a window on one of its tabs; the window is asked again after the show, which may
+    // have been its first load.
+    void showOnTab(FormId id, int tab);
+    // A word from any window goes out through the register window's SPIout; a closed register
+    // window is loaded again first (start-up and all), so the word goes out after its start words.
+    void SPIout(const int32_t& code);
 
+    TwinTable& twins() { return twins_; }
     forms::Registry& registry() { return registry_; }
     forms::Services& services() { return services_; }
     forms::MessageBoxes& boxes() { return *services_.messageBoxes; }
@@ -93,5 +96,6 @@ private:
     boardlink::BoardLink board_;
     QString programFolder_;
     forms::RunState run_;
+    TwinTable twins_;
     forms::Registry registry_;   // last member: windows go before the rest
 };

@@ -1,12 +1,8 @@
 #include "diagnostics/compensation_window.h"
 
+#include "app/field_items.h"
 #include "app/program.h"
-#include "diagnostics/about_box.h"
-#include "diagnostics/diag_window.h"
-#include "front_panel/dps2_comp_twins.h"
 #include "link/text_routines.h"
-#include "measure/measure_window.h"
-#include "registers/main_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -646,7 +642,7 @@ void frmCompensation::cmdWriteCOMP1_Click()
 {
     Program& p = program_;
     const int32_t word = p.Comp1Word;
-    p.frmMAINQX7310().SPIout(word);
+    p.SPIout(word);
     if (isUnloaded())
         return;
     p.SavedWord = p.Comp1Word;
@@ -660,7 +656,7 @@ void frmCompensation::cmdWriteCOMP2_Click()
     showWord(p.Comp2Word);
     lblREADSPI->setCaption(QString());
     const int32_t word = p.Comp2Word;
-    p.frmMAINQX7310().SPIout(word);
+    p.SPIout(word);
     if (isUnloaded())
         return;
     p.SavedWord = p.Comp2Word;
@@ -672,7 +668,7 @@ void frmCompensation::cmdREADC1_Click()
 {
     Program& p = program_;
     const int32_t readWord = comp1::kReadWord;
-    p.frmMAINQX7310().SPIout(readWord);
+    p.SPIout(readWord);
     if (isUnloaded())
         return;
     int32_t answer = p.board().USBRead24();
@@ -685,7 +681,7 @@ void frmCompensation::cmdREADC2_Click()
 {
     Program& p = program_;
     const int32_t readWord = comp2::kReadWord;
-    p.frmMAINQX7310().SPIout(readWord);
+    p.SPIout(readWord);
     if (isUnloaded())
         return;
     int32_t answer = p.board().USBRead24();
@@ -705,7 +701,7 @@ void frmCompensation::cmdRESET_Click()
 void frmCompensation::cmdEXIT_Click() { program_.endProcess(); }
 void frmCompensation::mnuEnd_Click() { program_.endProcess(); }
 void frmCompensation::mnuClose_Click() { unload(); }
-void frmCompensation::mnuAbout_Click() { program_.frmAbout().showModeless(); }
-void frmCompensation::mnuDiag_Click() { program_.frmDIAG().showModeless(); }
-void frmCompensation::mnuMain_Click() { program_.frmMAINQX7310().showModeless(); }
-void frmCompensation::mnuSweepM_Click() { program_.frmMeasure().showModeless(); }
+void frmCompensation::mnuAbout_Click() { program_.show(FormId::frmAbout); }
+void frmCompensation::mnuDiag_Click() { program_.show(FormId::frmDIAG); }
+void frmCompensation::mnuMain_Click() { program_.show(FormId::frmMAINQX7310); }
+void frmCompensation::mnuSweepM_Click() { program_.show(FormId::frmMeasure); }

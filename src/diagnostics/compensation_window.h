@@ -2,6 +2,7 @@
 // The compensation window: compensation register 1 (safe mode or automatic compensation) and
 // compensation register 2 (the manual network), loaded and read back; a schematic of the manual
 // network shows each switch as the controls set it.
+#include "app/ports.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
 #include "words/comp1.h"
@@ -75,12 +76,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class frmCompensation : public forms::Form {
+class frmCompensation : public forms::Form, public TabbedForm {
     Q_OBJECT
 public:
     explicit frmCompensation(Program& program);
     void Form_Load() override;
     Program& program() { return program_; }
+    forms::TabControl& mainTabs() override { return *SSTab1; }
 
     // ---- public procedures ----
     void DecToBinComp1(int32_t& word);

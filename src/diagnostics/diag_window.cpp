@@ -1,12 +1,8 @@
 #include "diagnostics/diag_window.h"
 
 #include "app/program.h"
-#include "diagnostics/about_box.h"
-#include "diagnostics/compensation_window.h"
 #include "link/text_routines.h"
-#include "measure/measure_window.h"
 #include "platform/chart/strip_chart.h"
-#include "registers/main_window.h"
 #include "words/alarm.h"
 #include "words/diag.h"
 #include "words/dps1.h"
@@ -297,7 +293,7 @@ void frmDIAG::DecToBinDIAG(int32_t& word) { txtCP1->paint(word, kDisplayBound); 
 void frmDIAG::sendDiag(int32_t word)
 {
     // The register window may be loaded again by this; its start-up does not touch DiagWord.
-    program_.frmMAINQX7310().SPIout(word);
+    program_.SPIout(word);
 }
 
 void frmDIAG::paintDiag()
@@ -329,7 +325,7 @@ void frmDIAG::optMEASAB_Click(int index)
     Program& p = program_;
     // A closed register window's start-up rewrites PmuWord; let it run before the field is set,
     // or its start value would go out in place of the chosen path.
-    p.frmMAINQX7310();
+    p.form(FormId::frmMAINQX7310);
     if (isUnloaded())
         return;
     const int path = index == 1 ? dps1::kSourceDiagB : dps1::kSourceDiagA;
@@ -388,7 +384,7 @@ void frmDIAG::SSTab2_Click(int /*previousTab*/)
 void frmDIAG::cmdEXIT_Click() { program_.endProcess(); }
 void frmDIAG::menuExit_Click() { program_.endProcess(); }
 void frmDIAG::mnuClose_Click() { unload(); }
-void frmDIAG::menuAbout_Click() { program_.frmAbout().showModeless(); }
-void frmDIAG::mnuComp_Click() { program_.frmCompensation().showModeless(); }
-void frmDIAG::mnuMain_Click() { program_.frmMAINQX7310().showModeless(); }
-void frmDIAG::mnuSweep_Click() { program_.frmMeasure().showModeless(); }
+void frmDIAG::menuAbout_Click() { program_.show(FormId::frmAbout); }
+void frmDIAG::mnuComp_Click() { program_.show(FormId::frmCompensation); }
+void frmDIAG::mnuMain_Click() { program_.show(FormId::frmMAINQX7310); }
+void frmDIAG::mnuSweep_Click() { program_.show(FormId::frmMeasure); }

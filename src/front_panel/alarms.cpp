@@ -3,7 +3,6 @@
 #include "app/program.h"
 #include "front_panel/front_panel.h"
 #include "link/text_routines.h"
-#include "registers/main_window.h"
 #include "words/alarm.h"
 
 #include <QGridLayout>
@@ -107,7 +106,7 @@ void AlarmIndicators::showStatus(int32_t answer)
 void AlarmIndicators::readStatus(int32_t readWord)
 {
     Program& p = w_.program();
-    p.frmMAINQX7310().SPIout(readWord);
+    p.SPIout(readWord);
     const int32_t answer = p.board().USBRead24();
     w_.txtRead->setText(boardlink::HexPad(answer, 6));
     w_.txtWrite->setText(boardlink::HexPad(readWord, 6));

@@ -1,39 +1,15 @@
 #include "front_panel/dps2_comp_twins.h"
 
+#include "app/field_items.h"
 #include "app/program.h"
 #include "front_panel/front_panel.h"
 #include "link/text_routines.h"
-#include "registers/dps2.h"
-#include "registers/main_window.h"
+#include "words/dps2.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace comp1 {
-
-QStringList capacitanceItems()
-{
-    return {QStringLiteral("0 to 50nF"),      QStringLiteral("50nF to 83nF"),   QStringLiteral("83nF to 138nF"),
-            QStringLiteral("138nF to 229nF"), QStringLiteral("229nF to 380nF"), QStringLiteral("380nF to 630nF"),
-            QStringLiteral("630nF to 1.1uF"), QStringLiteral("1.1uF to 1.7uF"), QStringLiteral("1.7uF to 2.9uF"),
-            QStringLiteral("2.9uF to 4.8uF"), QStringLiteral("4.8uF to 7.9uF"), QStringLiteral("7.9uF to 13uF"),
-            QStringLiteral("13uF to 22uF"),   QStringLiteral("22uF to 36uF"),   QStringLiteral("36uF to 60uF"),
-            QStringLiteral("60uF to 100uF")};
-}
-
-QStringList esrItems()
-{
-    return {QStringLiteral("0 to 1"),      QStringLiteral("1 to 1.8"),     QStringLiteral("1.8 to 3.4"),
-            QStringLiteral("3.4 to 6.3"),  QStringLiteral("6.3 to 12"),    QStringLiteral("12 to 21"),
-            QStringLiteral("21 to 40"),    QStringLiteral("40 to 74"),     QStringLiteral("74 to 140"),
-            QStringLiteral("140 to 250 "), QStringLiteral("250 to 460 "),  QStringLiteral("460 to 860"),
-            QStringLiteral("860 to 1500"), QStringLiteral("1500 to 2900"), QStringLiteral("2900 to 5400"),
-            QStringLiteral("64000 to 10000")};
-}
-
-}  // namespace comp1
 
 Dps2CompTwins::Dps2CompTwins(frmMain& window) : w_(window)
 {
@@ -112,7 +88,7 @@ void Dps2CompTwins::cboSysforce_Click()
     Program& p = w_.program();
     const int k = cboSysforce->ListIndex();
     p.Dps2Word = dps2::withSysForce(p.Dps2Word, k);
-    p.frmMAINQX7310().dps2->cboSysforce->setListIndex(k);
+    p.twins().set(FormId::frmMAINQX7310, twin::cboSysforce, k);
     w_.showAndSend(p.Dps2Word);
 }
 
@@ -121,7 +97,7 @@ void Dps2CompTwins::cboSlew_Click()
     Program& p = w_.program();
     const int k = cboSlew->ListIndex();
     p.Dps2Word = dps2::withSlewRate(p.Dps2Word, k);
-    p.frmMAINQX7310().dps2->cboSlew->setListIndex(k);
+    p.twins().set(FormId::frmMAINQX7310, twin::cboSlew, k);
     w_.showAndSend(p.Dps2Word);
 }
 
@@ -130,7 +106,7 @@ void Dps2CompTwins::chkGPO_Click()
     Program& p = w_.program();
     p.Dps2Word = dps2::withGpo(p.Dps2Word, chkGPO->Value() == 1);
     const int state = (p.Dps2Word & dps2::kGpoBit) ? 1 : 0;
-    p.frmMAINQX7310().dps2->chkGPO->setValue(state);
+    p.twins().set(FormId::frmMAINQX7310, twin::chkGPO, state);
     w_.showAndSend(p.Dps2Word);
 }
 
@@ -139,7 +115,7 @@ void Dps2CompTwins::cboSlave_Click()
     Program& p = w_.program();
     const int k = cboSlave->ListIndex();
     p.Dps2Word = dps2::withGangMode(p.Dps2Word, k);
-    p.frmMAINQX7310().dps2->cboSlave->setListIndex(k);
+    p.twins().set(FormId::frmMAINQX7310, twin::cboSlave, k);
     w_.showAndSend(p.Dps2Word);
 }
 
@@ -148,7 +124,7 @@ void Dps2CompTwins::chk10k_Click()
     Program& p = w_.program();
     p.Dps2Word = dps2::with10k(p.Dps2Word, chk10k->Value() == 1);
     const int state = (p.Dps2Word & dps2::k10kBit) ? 1 : 0;
-    p.frmMAINQX7310().dps2->chk10k->setValue(state);
+    p.twins().set(FormId::frmMAINQX7310, twin::chk10k, state);
     w_.showAndSend(p.Dps2Word);
 }
 
@@ -156,7 +132,7 @@ void Dps2CompTwins::sendComp1()
 {
     Program& p = w_.program();
     const int32_t word = p.Comp1Word;
-    p.frmMAINQX7310().SPIout(word);
+    p.SPIout(word);
     w_.txtWrite->setText(boardlink::HexPad(word, 6));
 }
 

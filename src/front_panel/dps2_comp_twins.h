@@ -8,12 +8,6 @@
 
 class frmMain;
 
-// Items of the compensation register 1 lists, the same in the compensation window.
-namespace comp1 {
-QStringList capacitanceItems();
-QStringList esrItems();
-}  // namespace comp1
-
 class Dps2CompTwins {
 public:
     explicit Dps2CompTwins(frmMain& window);

@@ -1,9 +1,8 @@
 #include "front_panel/front_panel.h"
 
+#include "app/ports.h"
 #include "app/program.h"
-#include "diagnostics/about_box.h"
-#include "diagnostics/compensation_window.h"
-#include "diagnostics/diag_window.h"
+#include "app/reference.h"
 #include "front_panel/alarms.h"
 #include "front_panel/clamps.h"
 #include "front_panel/decimal_entry.h"
@@ -12,11 +11,6 @@
 #include "front_panel/system_dps1_twins.h"
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
-#include "measure/measure_window.h"
-#include "registers/dac_write.h"
-#include "registers/dps1.h"
-#include "registers/main_window.h"
-#include "registers/reference.h"
 #include "words/alarm.h"
 #include "words/comp1.h"
 #include "words/comp2.h"
@@ -188,6 +182,7 @@ frmMain::frmMain(Program& program)
     buildForceVoltage();
     alarms = new AlarmIndicators(*this);
     orderOtherSettings();
+    program.twins().bind(FormId::frmMain, *this);
 }
 
 void frmMain::orderOtherSettings()
@@ -293,39 +288,36 @@ void frmMain::Form_Load()
 void frmMain::showAndSend(int32_t word)
 {
     txtWrite->setText(boardlink::HexPad(word, 6));
-    program_.frmMAINQX7310().SPIout(word);
+    program_.SPIout(word);
 }
 
 // ---- navigation ----
 
-void frmMain::Command1_Click() { program_.frmMeasure().showModeless(); }
-void frmMain::mnuSweep_Click() { program_.frmMeasure().showModeless(); }
-void frmMain::Command2_Click() { program_.frmDIAG().showModeless(); }
-void frmMain::mnuDiag_Click() { program_.frmDIAG().showModeless(); }
-void frmMain::Command3_Click() { program_.frmCompensation().showModeless(); }
-void frmMain::mnuComp_Click() { program_.frmCompensation().showModeless(); }
-void frmMain::mnuIndi_Click() { program_.frmMAINQX7310().showModeless(); }
-void frmMain::mnuAbout_Click() { program_.frmAbout().showModeless(); }
+void frmMain::Command1_Click() { program_.show(FormId::frmMeasure); }
+void frmMain::mnuSweep_Click() { program_.show(FormId::frmMeasure); }
+void frmMain::Command2_Click() { program_.show(FormId::frmDIAG); }
+void frmMain::mnuDiag_Click() { program_.show(FormId::frmDIAG); }
+void frmMain::Command3_Click() { program_.show(FormId::frmCompensation); }
+void frmMain::mnuComp_Click() { program_.show(FormId::frmCompensation); }
+void frmMain::mnuIndi_Click() { program_.show(FormId::frmMAINQX7310); }
+void frmMain::mnuAbout_Click() { program_.show(FormId::frmAbout); }
 void frmMain::cmdEXIT_Click() { program_.endProcess(); }
 void frmMain::mnuExit_Click() { program_.endProcess(); }
 
 void frmMain::cmdManualComp_Click()
 {
-    program_.frmCompensation().showModeless();
-    program_.frmCompensation().SSTab1->setTab(1);
+    program_.showOnTab(FormId::frmCompensation, 1);
 }
 
 void frmMain::Command6_Click()
 {
-    program_.frmMAINQX7310().showModeless();
-    // Asked again: showing may have been the window's first load.
-    program_.frmMAINQX7310().QX7310->setTab(4);
+    program_.showOnTab(FormId::frmMAINQX7310, 4);
 }
 
 void frmMain::cmdRESET_Click()
 {
     program_.board().request(boardlink::req::Reset, 0, 0);
-    program_.frmMAINQX7310().SPIout(alarmreg::kStatusReadClearWord);
+    program_.SPIout(alarmreg::kStatusReadClearWord);
 }
 
 // ---- register reads ----
@@ -333,7 +325,7 @@ void frmMain::cmdRESET_Click()
 void frmMain::readRegister(int32_t readWord)
 {
     Program& p = program_;
-    p.frmMAINQX7310().SPIout(readWord);
+    p.SPIout(readWord);
     const int32_t answer = p.board().USBRead24();
     txtWrite->setText(boardlink::HexPad(readWord, 6));
     txtRead->setText(boardlink::HexPad(answer, 6));
@@ -354,7 +346,7 @@ void frmMain::cboCurrent_Click()
     // Typed text leaves no entry chosen; the device then keeps the range it has.
     if (k >= 0 && k <= 6) {
         p.PmuWord = dps1::withRange(p.PmuWord, k);
-        p.frmMAINQX7310().dps1->cboCurrent->setListIndex(k);
+        p.twins().set(FormId::frmMAINQX7310, twin::cboCurrent, k);
         p.RangeIndex = static_cast<int16_t>(k);
         lblmA->setCaption(QString::fromUtf8(kRanges[k].unit));
     }
@@ -438,8 +430,8 @@ void frmMain::txtEXT2Rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT2Rsense
 bool frmMain::outputVrange()
 {
     Program& p = program_;
-    DacWritePanel& dac = *p.frmMAINQX7310().dac;
-    const auto cal = force::readCalibration(OFFSETx1_0->Text(), dac.txtFINM->Text(), dac.txtFINC->Text());
+    ForceDacBoxes& dac = p.port<ForceDacBoxes>(FormId::frmMAINQX7310);
+    const auto cal = force::readCalibration(OFFSETx1_0->Text(), dac.txtFINM().Text(), dac.txtFINC().Text());
     if (!cal)
         return false;
     const force::Span s = force::span(*cal, p.VrefVolts);
@@ -461,7 +453,7 @@ void frmMain::txtV_KeyPress(int& KeyAscii)
         return;
     }
     cboCurrent_Click();
-    p.frmMAINQX7310().SPIout(p.PmuWord);
+    p.SPIout(p.PmuWord);
     if (!outputVrange()) {
         // The voltage itself is fine: it stays for another Enter once the codes are mended.
         p.boxes().show(force::kUnreadableCodes, boardlink::kEntryErrorTitle, forms::Icon::Exclamation);
@@ -487,8 +479,8 @@ void frmMain::SetForceV()
         boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
         return;
     }
-    DacWritePanel& dac = *p.frmMAINQX7310().dac;
-    const auto cal = force::readCalibration(OFFSETx1_0->Text(), dac.txtFINM->Text(), dac.txtFINC->Text());
+    ForceDacBoxes& dac = p.port<ForceDacBoxes>(FormId::frmMAINQX7310);
+    const auto cal = force::readCalibration(OFFSETx1_0->Text(), dac.txtFINM().Text(), dac.txtFINC().Text());
     const auto code = cal ? force::inputCode(*volts, cal->offset, p.VrefVolts) : std::nullopt;
     if (!code) {
         boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
@@ -496,11 +488,11 @@ void frmMain::SetForceV()
     }
     const QString digits = boardlink::HexPad(*code, 4);
     txtDaccode->setText(digits);
-    dac.txtFINx1->setText(digits);
+    dac.txtFINx1().setText(digits);
     const float out = static_cast<float>(force::outputVolts(*code, *cal, p.VrefVolts));
     txtOutputV->setText(formatVolts(out));
     p.DacWord = spi::word(dac::kFinX1, *code);
-    p.frmMAINQX7310().SPIout(p.DacWord);
+    p.SPIout(p.DacWord);
     txtWrite->setText(boardlink::HexPad(p.DacWord, 6));
 }
 
@@ -511,7 +503,7 @@ void frmMain::OFFSETx1_KeyPress(int /*Index*/, int& KeyAscii)
                                 [this, &p](uint32_t code) {
                                     p.DacWord = spi::word(dac::kOffset, static_cast<int32_t>(code));
                                     showAndSend(p.DacWord);
-                                    p.frmMAINQX7310().dac->OFFSETx1_0->setText(OFFSETx1_0->Text());
+                                    p.port<ForceDacBoxes>(FormId::frmMAINQX7310).OFFSETx1_0().setText(OFFSETx1_0->Text());
                                     outputVrange();
                                 });
 }
@@ -522,8 +514,8 @@ void frmMain::optRef_Click(int index)
 {
     Program& p = program_;
     p.VrefVolts = referenceVolts(index, txtVREF->Text(), p.VrefVolts);
-    p.frmMAINQX7310().optRef->select(index);
-    p.frmMeasure().optRef->select(index);
+    p.twins().set(FormId::frmMAINQX7310, twin::optRef, index);
+    p.twins().set(FormId::frmMeasure, twin::optRef, index);
     if (isUnloaded())
         return;
     outputVrange();

@@ -1,12 +1,9 @@
 #include "front_panel/system_dps1_twins.h"
 
+#include "app/field_items.h"
 #include "app/program.h"
 #include "front_panel/front_panel.h"
 #include "link/text_routines.h"
-#include "registers/dps1.h"
-#include "registers/main_window.h"
-#include "registers/measout_gain_dialog.h"
-#include "registers/system_control.h"
 #include "words/dps1.h"
 #include "words/system_control.h"
 
@@ -84,7 +81,7 @@ void SystemDps1Twins::tempset_Click()
     const int index = tempset->ListIndex();
     if (index >= 0 && index <= 3) {
         p.SysWord = sys::withThermalShutdown(p.SysWord, index);
-        p.frmMAINQX7310().sys->tempset->setListIndex(index);
+        p.twins().set(FormId::frmMAINQX7310, twin::tempset, index);
     }
     w_.showAndSend(p.SysWord);
 }
@@ -95,13 +92,13 @@ void SystemDps1Twins::MEASOUTG_Click()
     switch (MEASOUTG->ListIndex()) {
     case 0:
         p.SysWord = sys::withMeasoutGain(p.SysWord, 0);
-        p.frmMAINQX7310().sys->MEASOUTG->setListIndex(0);
+        p.twins().set(FormId::frmMAINQX7310, twin::MEASOUTG, 0);
         break;
     case 1:
         // Gain 1 goes out at once; the dialog asks for the link change meanwhile.
-        p.frmMEASOUTGAIN().showModeless();
+        p.show(FormId::frmMEASOUTGAIN);
         p.SysWord = sys::withMeasoutGain(p.SysWord, 1);
-        p.frmMAINQX7310().sys->MEASOUTG->setListIndex(1);
+        p.twins().set(FormId::frmMAINQX7310, twin::MEASOUTG, 1);
         break;
     default:
         break;
@@ -115,19 +112,19 @@ void SystemDps1Twins::IMEASG_Click()
     switch (IMEASG->ListIndex()) {
     case 0:
         p.SysWord = sys::withImeasGain(p.SysWord, 0);
-        p.frmMAINQX7310().sys->IMEASG->setListIndex(0);
+        p.twins().set(FormId::frmMAINQX7310, twin::IMEASG, 0);
         p.ImeasGain = 20.0f;
         break;
     case 1:
         p.SysWord = sys::withImeasGain(p.SysWord, 1);
-        p.frmMAINQX7310().sys->IMEASG->setListIndex(1);
+        p.twins().set(FormId::frmMAINQX7310, twin::IMEASG, 1);
         p.ImeasGain = 10.0f;
         break;
     default:
         break;
     }
     // Sent before the range names change, so a refused combination is already on the device.
-    p.frmMAINQX7310().SPIout(p.SysWord);
+    p.SPIout(p.SysWord);
     w_.txtWrite->setText(boardlink::HexPad(p.SysWord, 6));
     w_.SetIrangeList();
 }
@@ -137,10 +134,10 @@ void SystemDps1Twins::chkPD_Click()
     Program& p = w_.program();
     if (chkPD->Value() == 0) {
         p.SysWord = sys::withPowerUp(p.SysWord, false);
-        p.frmMAINQX7310().sys->chkPD->setValue(0);
+        p.twins().set(FormId::frmMAINQX7310, twin::chkPD, 0);
     } else {
         p.SysWord = sys::withPowerUp(p.SysWord, true);
-        p.frmMAINQX7310().sys->chkPD->setValue(1);
+        p.twins().set(FormId::frmMAINQX7310, twin::chkPD, 1);
     }
     w_.showAndSend(p.SysWord);
 }
@@ -150,7 +147,7 @@ void SystemDps1Twins::chkENABLECH_Click()
     Program& p = w_.program();
     const int value = chkENABLECH->Value();
     p.PmuWord = dps1::withChannelEnable(p.PmuWord, value == 1);
-    p.frmMAINQX7310().dps1->chkENABLECH->setValue(value);
+    p.twins().set(FormId::frmMAINQX7310, twin::chkENABLECH, value);
     w_.showAndSend(p.PmuWord);
 }
 
@@ -161,7 +158,7 @@ void SystemDps1Twins::cboCompare_Click()
     const int index = cboCompare->ListIndex();
     if (index >= 0 && index <= 3) {
         p.PmuWord = dps1::withCompare(p.PmuWord, index);
-        p.frmMAINQX7310().dps1->cboCompare->setListIndex(index);
+        p.twins().set(FormId::frmMAINQX7310, twin::cboCompare, index);
     }
     w_.showAndSend(p.PmuWord);
 }
@@ -173,7 +170,7 @@ void SystemDps1Twins::cboMEASURE_Click()
     const int index = cboMEASURE->ListIndex();
     if (index >= 0 && index <= 7) {
         p.PmuWord = dps1::withMeasoutSource(p.PmuWord, index);
-        p.frmMAINQX7310().dps1->cboMEASURE->setListIndex(index);
+        p.twins().set(FormId::frmMAINQX7310, twin::cboMEASURE, index);
     }
     w_.showAndSend(p.PmuWord);
 }
@@ -183,6 +180,6 @@ void SystemDps1Twins::chkCLAMPEN_Click()
     Program& p = w_.program();
     const int value = chkCLAMPEN->Value();
     p.PmuWord = dps1::withClampEnable(p.PmuWord, value == 1);
-    p.frmMAINQX7310().dps1->chkCLAMPEN->setValue(value);
+    p.twins().set(FormId::frmMAINQX7310, twin::chkCLAMPEN, value);
     w_.showAndSend(p.PmuWord);
 }

@@ -1,10 +1,7 @@
 #include "measure/measure_window.h"
 
 #include "app/program.h"
-#include "diagnostics/about_box.h"
-#include "diagnostics/compensation_window.h"
-#include "diagnostics/diag_window.h"
-#include "front_panel/front_panel.h"
+#include "app/reference.h"
 #include "link/board_link.h"
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
@@ -12,8 +9,6 @@
 #include "measure/sweep.h"
 #include "measure/time_run.h"
 #include "platform/chart/strip_chart.h"
-#include "registers/main_window.h"
-#include "registers/reference.h"
 #include "words/dac.h"
 #include "words/dps1.h"
 #include "words/system_control.h"
@@ -207,6 +202,7 @@ frmMeasure::frmMeasure(Program& program)
     note->setWordWrap(true);
     vl->addWidget(note, 1, 0, 1, 4);
     optRef->Click = [this](int index) { optRef_Click(index); };
+    program.twins().bind(FormId::frmMeasure, *this);
     settings->addWidget(fraVref);
 
     auto* words = new QGridLayout;
@@ -375,11 +371,11 @@ void frmMeasure::optRef_Click(int index)
     Program& p = program_;
     p.VrefVolts = referenceVolts(index, txtVREF->Text(), p.VrefVolts);
     if (index == 0) {
-        p.frmMain().optRef->select(0);
-        p.frmMAINQX7310().optRef->select(0);
+        p.twins().set(FormId::frmMain, twin::optRef, 0);
+        p.twins().set(FormId::frmMAINQX7310, twin::optRef, 0);
     } else {
-        p.frmMAINQX7310().optRef->select(index);
-        p.frmMain().optRef->select(index);
+        p.twins().set(FormId::frmMAINQX7310, twin::optRef, index);
+        p.twins().set(FormId::frmMain, twin::optRef, index);
     }
 }
 
@@ -513,10 +509,10 @@ void frmMeasure::Label17_Click()
 void frmMeasure::cmdEXIT_Click() { program_.endProcess(); }
 void frmMeasure::menuExit_Click() { program_.endProcess(); }
 void frmMeasure::mnuClose_Click() { unload(); }
-void frmMeasure::mnuMain_Click() { program_.frmMAINQX7310().showModeless(); }
-void frmMeasure::mnuDiag_Click() { program_.frmDIAG().showModeless(); }
-void frmMeasure::mnuComp_Click() { program_.frmCompensation().showModeless(); }
-void frmMeasure::menuAbout_Click() { program_.frmAbout().showModeless(); }
+void frmMeasure::mnuMain_Click() { program_.show(FormId::frmMAINQX7310); }
+void frmMeasure::mnuDiag_Click() { program_.show(FormId::frmDIAG); }
+void frmMeasure::mnuComp_Click() { program_.show(FormId::frmCompensation); }
+void frmMeasure::menuAbout_Click() { program_.show(FormId::frmAbout); }
 
 QString frmMeasure::NumberToHex(const int32_t& number, int16_t length) const
 {
@@ -531,15 +527,15 @@ measure::RunSetup frmMeasure::PrepareRun(const std::function<void()>& clearResul
     measure::RunSetup setup;
     p.SysWord |= sys::kMeasoutGainFifth;
     const int32_t sys = p.SysWord;
-    p.frmMAINQX7310().SPIout(sys);
-    p.frmMAINQX7310().SPIout(spi::readWord(dac::kOffset));
+    p.SPIout(sys);
+    p.SPIout(spi::readWord(dac::kOffset));
     setup.OFFSET = p.board().USBRead24() - spi::addressBits(dac::kOffset);
-    p.frmMAINQX7310().SPIout(sys::kReadWord);
+    p.SPIout(sys::kReadWord);
     p.MiGain = (p.board().USBRead24() & sys::kImeasGainTen) ? 10 : 20;
     cboSweepI_Click();
     cboMeasureVI_Click();
     const int32_t pmu = MeasPmuWord;
-    p.frmMAINQX7310().SPIout(pmu);
+    p.SPIout(pmu);
     p.RangeIndex = 0;
     if (clearResults)
         clearResults();
@@ -720,7 +716,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     };
     auto measurePoint = [&](int conversions) {
         const int32_t sent = word;
-        p.frmMAINQX7310().SPIout(sent);
+        p.SPIout(sent);
         WaitSeconds(p.SettleDelay);
         double a = 0.0;
         if (conversions == 8) {
@@ -853,7 +849,7 @@ void frmMeasure::forceVoltageKeyPress(forms::Entry* box, int& keyAscii)
         return;
     Program& p = program_;
     const auto n = measure::wholeNumberOf(box->Text());
-    p.frmMAINQX7310().SPIout(spi::readWord(dac::kOffset));
+    p.SPIout(spi::readWord(dac::kOffset));
     const int32_t offset = p.board().USBRead24() - spi::addressBits(dac::kOffset);
     const double k = measure::forceFactor(p.VrefVolts);
     const double vmax = k * (1.0 - offset / 65535.0);

@@ -4,7 +4,6 @@
 #include "link/hex_entry.h"
 #include "measure/measure_window.h"
 #include "platform/forms/controls.h"
-#include "registers/main_window.h"
 #include "words/dac.h"
 #include "words/dps1.h"
 
@@ -202,14 +201,14 @@ void SettlingPanel::cmdRangeChange_Click()
         return;
     cboCurrent1_Click();
     FinWord = settling::finDacWord(*code);
-    w_.program().frmMAINQX7310().SPIout(TestWord1);
-    w_.program().frmMAINQX7310().SPIout(FinWord);
+    w_.program().SPIout(TestWord1);
+    w_.program().SPIout(FinWord);
     txtfincode->setText(w_.NumberToHex(FinWord, 6));
     txtrange1->setText(w_.NumberToHex(TestWord1, 6));
     cboCurrent2_Click();
     w_.WaitSeconds(0.2f);
     txtrange2->setText(w_.NumberToHex(TestWord2, 6));
-    w_.program().frmMAINQX7310().SPIout(TestWord2);
+    w_.program().SPIout(TestWord2);
 }
 
 void SettlingPanel::cmdWRITESET_Click()
@@ -223,14 +222,14 @@ void SettlingPanel::cmdWRITESET_Click()
     if (!second)
         return;
     cboFINREG_Click();
-    w_.program().frmMAINQX7310().SPIout(TestWord1);
+    w_.program().SPIout(TestWord1);
     TestWord1 = settling::finDacWord(*first);
     TestWord2 = settling::finDacWord(*second);
     Text7->setText(w_.NumberToHex(TestWord1, 8));
     Text6->setText(w_.NumberToHex(TestWord2, 8));
-    w_.program().frmMAINQX7310().SPIout(TestWord1);
+    w_.program().SPIout(TestWord1);
     w_.WaitSeconds(0.2f);
-    w_.program().frmMAINQX7310().SPIout(TestWord2);
+    w_.program().SPIout(TestWord2);
 }
 
 void SettlingPanel::codeKeyPress(forms::Entry* box, int& keyAscii)

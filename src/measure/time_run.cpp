@@ -1,14 +1,13 @@
 #include "measure/time_run.h"
 
 #include "app/program.h"
+#include "app/reference.h"
 #include "link/hex_entry.h"
 #include "measure/measure_window.h"
 #include "measure/run_support.h"
 #include "measure/sweep.h"
 #include "platform/chart/strip_chart.h"
 #include "platform/forms/controls.h"
-#include "registers/main_window.h"
-#include "registers/reference.h"
 #include "words/dac.h"
 
 #include <QGridLayout>
@@ -236,7 +235,7 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
     TimeCurrent.assign(count, 0.0);
     SampleTimes.assign(count, 0.0);
 
-    p.frmMAINQX7310().SPIout(word);
+    p.SPIout(word);
     const int mode = w_.MeasureMode;
     if (mode == 0 || mode == 1) {
         List2->AddItem(timerun::headerRow(mode));

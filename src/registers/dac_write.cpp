@@ -1,10 +1,10 @@
 #include "registers/dac_write.h"
 
 #include "app/program.h"
+#include "app/reference.h"
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
 #include "registers/main_window.h"
-#include "registers/reference.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,7 @@
 #include "registers/dps1.h"
 
+#include "app/field_items.h"
 #include "app/program.h"
-#include "front_panel/front_panel.h"
-#include "front_panel/system_dps1_twins.h"
 #include "registers/bit_labels.h"
 #include "registers/main_window.h"
 #include "words/dps1.h"
@@ -72,21 +71,6 @@ Dps1Readback decodeDps1(int32_t answer)
 }
 
 }  // namespace
-
-QStringList compareItems()
-{
-    // Codes 0 and 1 both leave the comparator output in high impedance.
-    return {QStringLiteral("Compare o/p Hi-Z"), QStringLiteral("Compare o/p Hi-Z"), QStringLiteral("Compare Current"),
-            QStringLiteral("Compare Voltage")};
-}
-
-QStringList measureItems()
-{
-    return {QStringLiteral("MEASOUT Hi-Z "),    QStringLiteral("MEASOUT = ISENSE"),
-            QStringLiteral("MEASOUT = VSENSE"), QStringLiteral("MEASOUT = KSENSE"),
-            QStringLiteral("MEASOUT = TSENSE"), QStringLiteral("MEASOUT = DUTGND SENSE"),
-            QStringLiteral("MEASOUT = DIAG A"), QStringLiteral("MEASOUT = DIAG B")};
-}
 
 Dps1Panel::Dps1Panel(frmMAINQX7310& window) : w_(window)
 {
@@ -195,9 +179,9 @@ void Dps1Panel::chkENABLECH_Click()
     p.PmuWord &= dps1::kChannelEnableMask;
     if (chkENABLECH->Value() == 1) {
         p.PmuWord = dps1::withChannelEnable(p.PmuWord, true);
-        p.frmMain().sysTwins->chkENABLECH->setValue(1);
+        p.twins().set(FormId::frmMain, twin::chkENABLECH, 1);
     } else {
-        p.frmMain().sysTwins->chkENABLECH->setValue(0);
+        p.twins().set(FormId::frmMain, twin::chkENABLECH, 0);
     }
     showWord();
 }
@@ -209,7 +193,7 @@ void Dps1Panel::cboCurrent_Click()
     const int index = cboCurrent->ListIndex();
     if (index >= 0 && index <= 6) {
         p.PmuWord = dps1::withRange(p.PmuWord, index);
-        p.frmMain().cboCurrent->setListIndex(index);
+        p.twins().set(FormId::frmMain, twin::cboCurrent, index);
     }
     showWord();
 }
@@ -221,20 +205,20 @@ void Dps1Panel::cboCompare_Click()
     const int index = cboCompare->ListIndex();
     switch (index) {
     case 0:
-        p.frmMain().sysTwins->cboCompare->setListIndex(0);
+        p.twins().set(FormId::frmMain, twin::cboCompare, 0);
         break;
     case 1:
         p.PmuWord = dps1::withCompare(p.PmuWord, 1);
-        p.frmMain().sysTwins->cboCompare->setListIndex(1);
+        p.twins().set(FormId::frmMain, twin::cboCompare, 1);
         break;
     case 2:
         p.PmuWord = dps1::withCompare(p.PmuWord, 2);
-        p.frmMain().sysTwins->cboCompare->setListIndex(2);
+        p.twins().set(FormId::frmMain, twin::cboCompare, 2);
         break;
     case 3:
         // The twin's handler rebuilds the whole field from its own index, so it sends code 3.
         p.PmuWord |= dps1::kCompareHigh;
-        p.frmMain().sysTwins->cboCompare->setListIndex(3);
+        p.twins().set(FormId::frmMain, twin::cboCompare, 3);
         p.PmuWord |= dps1::kCompareLow;
         break;
     default:
@@ -250,7 +234,7 @@ void Dps1Panel::cboMEASURE_Click()
     const int index = cboMEASURE->ListIndex();
     if (index >= 0 && index <= 7) {
         p.PmuWord = dps1::withMeasoutSource(p.PmuWord, index);
-        p.frmMain().sysTwins->cboMEASURE->setListIndex(index);
+        p.twins().set(FormId::frmMain, twin::cboMEASURE, index);
     }
     showWord();
 }
@@ -268,9 +252,9 @@ void Dps1Panel::chkCLAMPEN_Click()
     p.PmuWord &= dps1::kClampEnableMask;
     if (chkCLAMPEN->Value() == 1) {
         p.PmuWord = dps1::withClampEnable(p.PmuWord, true);
-        p.frmMain().sysTwins->chkCLAMPEN->setValue(1);
+        p.twins().set(FormId::frmMain, twin::chkCLAMPEN, 1);
     } else {
-        p.frmMain().sysTwins->chkCLAMPEN->setValue(0);
+        p.twins().set(FormId::frmMain, twin::chkCLAMPEN, 0);
     }
     showWord();
 }

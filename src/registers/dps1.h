@@ -9,10 +9,6 @@
 
 class frmMAINQX7310;
 
-// Items of the compare and MEASOUT lists, the same in both windows.
-QStringList compareItems();
-QStringList measureItems();
-
 class Dps1Panel {
 public:
     explicit Dps1Panel(frmMAINQX7310& window);

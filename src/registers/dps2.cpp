@@ -1,35 +1,12 @@
 #include "registers/dps2.h"
 
+#include "app/field_items.h"
 #include "app/program.h"
-#include "front_panel/dps2_comp_twins.h"
-#include "front_panel/front_panel.h"
 #include "registers/main_window.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace dps2 {
-
-QStringList gangModeItems()
-{
-    return {QStringLiteral("MASTER - Copy Voltage"), QStringLiteral("MASTER - Copy Current"),
-            QStringLiteral("SLAVE - FV"), QStringLiteral("SLAVE - F1")};
-}
-
-QStringList slewRateItems()
-{
-    return {QStringLiteral("1 V/us"),   QStringLiteral("0.875 V/us"),  QStringLiteral("0.75 V/us"),
-            QStringLiteral("0.625 V/us"), QStringLiteral("0.5 V/us"), QStringLiteral("0.4375 V/us"),
-            QStringLiteral("0.35 V/us"),  QStringLiteral("0.3125 V/us")};
-}
-
-QStringList sysForceItems()
-{
-    return {QStringLiteral("Hi-Z SYS_FORCE & SENSE"), QStringLiteral("CONNECT TO FOHx MEASVHx")};
-}
-
-}  // namespace dps2
 
 void labelDps2Display(forms::BitDisplay& display)
 {
@@ -114,7 +91,7 @@ void Dps2Panel::cboSlave_Click()
     Program& p = w_.program();
     const int k = cboSlave->ListIndex();
     p.Dps2Word = dps2::withGangMode(p.Dps2Word, k);
-    p.frmMain().dps2Twins->cboSlave->setListIndex(k);
+    p.twins().set(FormId::frmMain, twin::cboSlave, k);
     showWord();
     w_.SPIout(p.Dps2Word);
 }
@@ -124,7 +101,7 @@ void Dps2Panel::cboSlew_Click()
     Program& p = w_.program();
     const int k = cboSlew->ListIndex();
     p.Dps2Word = dps2::withSlewRate(p.Dps2Word, k);
-    p.frmMain().dps2Twins->cboSlew->setListIndex(k);
+    p.twins().set(FormId::frmMain, twin::cboSlew, k);
     showWord();
 }
 
@@ -133,7 +110,7 @@ void Dps2Panel::cboSysforce_Click()
     Program& p = w_.program();
     const int k = cboSysforce->ListIndex();
     p.Dps2Word = dps2::withSysForce(p.Dps2Word, k);
-    p.frmMain().dps2Twins->cboSysforce->setListIndex(k);
+    p.twins().set(FormId::frmMain, twin::cboSysforce, k);
     showWord();
 }
 
@@ -146,7 +123,7 @@ void Dps2Panel::chkGPO_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::withGpo(p.Dps2Word, chkGPO->Value() == 1);
-    p.frmMain().dps2Twins->chkGPO->setValue((p.Dps2Word & 0x800) ? 1 : 0);
+    p.twins().set(FormId::frmMain, twin::chkGPO, (p.Dps2Word & 0x800) ? 1 : 0);
     showWord();
 }
 
@@ -154,7 +131,7 @@ void Dps2Panel::chk10k_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::with10k(p.Dps2Word, chk10k->Value() == 1);
-    p.frmMain().dps2Twins->chk10k->setValue((p.Dps2Word & 0x100) ? 1 : 0);
+    p.twins().set(FormId::frmMain, twin::chk10k, (p.Dps2Word & 0x100) ? 1 : 0);
     showWord();
 }
 

@@ -8,13 +8,6 @@
 
 class frmMAINQX7310;
 
-// Items of the lists, the same in both windows.
-namespace dps2 {
-QStringList gangModeItems();
-QStringList slewRateItems();
-QStringList sysForceItems();
-}  // namespace dps2
-
 class Dps2Panel {
 public:
     explicit Dps2Panel(frmMAINQX7310& window);

@@ -1,19 +1,14 @@
 #include "registers/main_window.h"
 
 #include "app/program.h"
-#include "diagnostics/about_box.h"
-#include "diagnostics/compensation_window.h"
-#include "diagnostics/diag_window.h"
-#include "front_panel/front_panel.h"
+#include "app/reference.h"
 #include "link/text_routines.h"
-#include "measure/measure_window.h"
 #include "registers/alarm.h"
 #include "registers/board_controls.h"
 #include "registers/dac_read.h"
 #include "registers/dac_write.h"
 #include "registers/dps1.h"
 #include "registers/dps2.h"
-#include "registers/reference.h"
 #include "registers/system_control.h"
 #include "words/alarm.h"
 #include "words/dac.h"
@@ -117,12 +112,23 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     boardControls = new BoardControlsPanel(*this);
 
     QX7310->Click = [this](int previous) { QX7310_Click(previous); };
+    program.twins().bind(FormId::frmMAINQX7310, *this);
     // Wide enough for all ten tab captions without scroll arrows.
     QX7310->setUsesScrollButtons(false);
     QFont tabFont = QX7310->tabBar()->font();
     tabFont.setPointSizeF(tabFont.pointSizeF() * 0.85);
     QX7310->tabBar()->setFont(tabFont);
 }
+
+frmMAINQX7310& frmMAINQX7310::of(Program& program)
+{
+    return static_cast<frmMAINQX7310&>(program.form(FormId::frmMAINQX7310));
+}
+
+forms::Entry& frmMAINQX7310::txtFINx1() { return *dac->txtFINx1; }
+forms::Entry& frmMAINQX7310::txtFINM() { return *dac->txtFINM; }
+forms::Entry& frmMAINQX7310::txtFINC() { return *dac->txtFINC; }
+forms::Entry& frmMAINQX7310::OFFSETx1_0() { return *dac->OFFSETx1_0; }
 
 frmMAINQX7310::~frmMAINQX7310()
 {
@@ -180,7 +186,7 @@ void frmMAINQX7310::Form_Load()
         return;
     Text1->setText(NumberToHex(p.SysWord, 6));
     hide();
-    p.frmMain().showModeless();
+    p.show(FormId::frmMain);
 }
 
 void frmMAINQX7310::LoadUSB()
@@ -194,7 +200,7 @@ void frmMAINQX7310::SPIout(const int32_t& code)
     // A handler still running on a window that was closed meanwhile reaches the window as any
     // other caller does: loading it again, start-up and all, before the word goes out.
     if (isUnloaded()) {
-        program_.frmMAINQX7310().SPIout(word);
+        program_.SPIout(word);
         return;
     }
     Text1->setText(NumberToHex(word, 6));
@@ -215,7 +221,7 @@ void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)
 {
     Program& p = program_;
     if (isUnloaded()) {
-        program_.frmMAINQX7310().DACLOAD(lx, dacadd);
+        of(program_).DACLOAD(lx, dacadd);
         return;
     }
     p.DacWord = dacadd | lx;
@@ -251,8 +257,8 @@ void frmMAINQX7310::optRef_Click(int index)
 {
     Program& p = program_;
     p.VrefVolts = referenceVolts(index, txtVREF->Text(), p.VrefVolts);
-    p.frmMain().optRef->select(index);
-    p.frmMeasure().optRef->select(index);
+    p.twins().set(FormId::frmMain, twin::optRef, index);
+    p.twins().set(FormId::frmMeasure, twin::optRef, index);
     if (isUnloaded())
         return;
     outputV();
@@ -283,8 +289,8 @@ void frmMAINQX7310::QX7310_Click(int /*previousTab*/)
 void frmMAINQX7310::mnuClose_Click() { unload(); }
 void frmMAINQX7310::mnuExit_Click() { program_.endProcess(); }
 void frmMAINQX7310::cmdEXIT_Click() { program_.endProcess(); }
-void frmMAINQX7310::mnuMain_Click() { program_.frmMain().showModeless(); }
-void frmMAINQX7310::mnuPOT_Click() { program_.frmMeasure().showModeless(); }
-void frmMAINQX7310::mnuMeas_Click() { program_.frmDIAG().showModeless(); }
-void frmMAINQX7310::mnuComp_Click() { program_.frmCompensation().showModeless(); }
-void frmMAINQX7310::mnuAbout_Click() { program_.frmAbout().showModeless(); }
+void frmMAINQX7310::mnuMain_Click() { program_.show(FormId::frmMain); }
+void frmMAINQX7310::mnuPOT_Click() { program_.show(FormId::frmMeasure); }
+void frmMAINQX7310::mnuMeas_Click() { program_.show(FormId::frmDIAG); }
+void frmMAINQX7310::mnuComp_Click() { program_.show(FormId::frmCompensation); }
+void frmMAINQX7310::mnuAbout_Click() { program_.show(FormId::frmAbout); }

@@ -1,5 +1,6 @@
 #pragma once
 // The register-level window: the startup window, one tab per register to write and read back.
+#include "app/ports.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
 
@@ -15,17 +16,19 @@ class DacWritePanel;
 class DacReadPanel;
 class BoardControlsPanel;
 
-class frmMAINQX7310 : public forms::Form {
+class frmMAINQX7310 : public forms::Form, public SpiPort, public ForceDacBoxes, public TabbedForm {
     Q_OBJECT
 public:
     explicit frmMAINQX7310(Program& program);
     ~frmMAINQX7310() override;
+    // The window as its own panels and dialog reach it: loaded again first if it was closed.
+    static frmMAINQX7310& of(Program& program);
 
     void Form_Load() override;
 
     // ---- public procedures used across windows ----
     void LoadUSB();
-    void SPIout(const int32_t& code);
+    void SPIout(const int32_t& code) override;
     QString NumberToHex(const int32_t& number, int16_t length) const;
     QString ListTextBlock(const forms::ListBox& list) const;
     void DACLOAD(int32_t& lx, int32_t& dacadd);
@@ -56,6 +59,13 @@ public:
     void mnuMeas_Click();
     void mnuComp_Click();
     void mnuAbout_Click();
+
+    // ---- what the other windows use ----
+    forms::Entry& txtFINx1() override;
+    forms::Entry& txtFINM() override;
+    forms::Entry& txtFINC() override;
+    forms::Entry& OFFSETx1_0() override;
+    forms::TabControl& mainTabs() override { return *QX7310; }
 
     Program& program() { return program_; }
     QWidget* page(int tab) const { return QX7310->page(tab); }

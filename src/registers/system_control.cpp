@@ -1,11 +1,9 @@
 #include "registers/system_control.h"
 
+#include "app/field_items.h"
 #include "app/program.h"
-#include "front_panel/front_panel.h"
-#include "front_panel/system_dps1_twins.h"
 #include "registers/bit_labels.h"
 #include "registers/main_window.h"
-#include "registers/measout_gain_dialog.h"
 #include "words/system_control.h"
 
 #include <QGridLayout>
@@ -60,22 +58,6 @@ SystemReadback decodeSystemControl(int32_t answer)
 }
 
 }  // namespace
-
-QStringList tempsetItems()
-{
-    return {QStringLiteral("TJ = 130degC"), QStringLiteral("TJ = 120degC"), QStringLiteral("TJ = 110degC"),
-            QStringLiteral("TJ = 100degC")};
-}
-
-QStringList measoutGainItems()
-{
-    return {QStringLiteral("MEASOUT GAIN =0.2"), QStringLiteral("MEASOUT GAIN = 1")};
-}
-
-QStringList imeasGainItems()
-{
-    return {QStringLiteral("I MEAS GAIN = 20"), QStringLiteral("I MEAS GAIN = 10")};
-}
 
 SystemControlPanel::SystemControlPanel(frmMAINQX7310& window) : w_(window)
 {
@@ -201,19 +183,19 @@ void SystemControlPanel::tempset_Click()
     switch (index) {
     case 0:
         p.SysWord = sys::withThermalShutdown(p.SysWord, 0);
-        p.frmMain().sysTwins->tempset->setListIndex(0);
+        p.twins().set(FormId::frmMain, twin::tempset, 0);
         break;
     case 1:
         p.SysWord = sys::withThermalShutdown(p.SysWord, 1);
-        p.frmMain().sysTwins->tempset->setListIndex(1);
+        p.twins().set(FormId::frmMain, twin::tempset, 1);
         break;
     case 2:
         p.SysWord = sys::withThermalShutdown(p.SysWord, 2);
-        p.frmMain().sysTwins->tempset->setListIndex(2);
+        p.twins().set(FormId::frmMain, twin::tempset, 2);
         break;
     case 3:
         p.SysWord = sys::withThermalShutdown(p.SysWord, 3);
-        p.frmMain().sysTwins->tempset->setListIndex(3);
+        p.twins().set(FormId::frmMain, twin::tempset, 3);
         break;
     default:
         break;
@@ -227,13 +209,13 @@ void SystemControlPanel::MEASOUTG_Click()
     switch (MEASOUTG->ListIndex()) {
     case 0:
         p.SysWord = sys::withMeasoutGain(p.SysWord, 0);
-        p.frmMain().sysTwins->MEASOUTG->setListIndex(0);
+        p.twins().set(FormId::frmMain, twin::MEASOUTG, 0);
         break;
     case 1:
         // The user confirms the link change while the device already runs at gain 1.
-        p.frmMEASOUTGAIN().showModeless();
+        p.show(FormId::frmMEASOUTGAIN);
         p.SysWord = sys::withMeasoutGain(p.SysWord, 1);
-        p.frmMain().sysTwins->MEASOUTG->setListIndex(1);
+        p.twins().set(FormId::frmMain, twin::MEASOUTG, 1);
         break;
     default:
         break;
@@ -247,12 +229,12 @@ void SystemControlPanel::IMEASG_Click()
     switch (IMEASG->ListIndex()) {
     case 0:
         p.SysWord = sys::withImeasGain(p.SysWord, 0);
-        p.frmMain().sysTwins->IMEASG->setListIndex(0);
+        p.twins().set(FormId::frmMain, twin::IMEASG, 0);
         p.ImeasGain = 20.0f;
         break;
     case 1:
         p.SysWord = sys::withImeasGain(p.SysWord, 1);
-        p.frmMain().sysTwins->IMEASG->setListIndex(1);
+        p.twins().set(FormId::frmMain, twin::IMEASG, 1);
         p.ImeasGain = 10.0f;
         break;
     default:
@@ -280,10 +262,10 @@ void SystemControlPanel::chkPD_Click()
     Program& p = w_.program();
     if (chkPD->Value() == 0) {
         p.SysWord = sys::withPowerUp(p.SysWord, false);
-        p.frmMain().sysTwins->chkPD->setValue(0);
+        p.twins().set(FormId::frmMain, twin::chkPD, 0);
     } else {
         p.SysWord = sys::withPowerUp(p.SysWord, true);
-        p.frmMain().sysTwins->chkPD->setValue(1);
+        p.twins().set(FormId::frmMain, twin::chkPD, 1);
     }
     showWord();
 }

@@ -8,11 +8,6 @@
 
 class frmMAINQX7310;
 
-// Items of the lists, the same in both windows.
-QStringList tempsetItems();
-QStringList measoutGainItems();
-QStringList imeasGainItems();
-
 class SystemControlPanel {
 public:
     explicit SystemControlPanel(frmMAINQX7310& window);

@@ -34,8 +34,8 @@ class WindowSizes;
 
 struct WindowCase {
     const char* name;
-    std::function<void(Program&, WindowSizes&)> open;   // as a user opens it
-    std::function<forms::Form&(Program&)> window;
+    std::function<void(App&, WindowSizes&)> open;   // as a user opens it
+    std::function<forms::Form&(App&)> window;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
@@ -185,7 +185,7 @@ std::vector<std::string> faultsOnEveryPage(QWidget* window)
 TEST_P(WindowSizes, OpensWithinALaptopScreenWithNothingCutOff)
 {
     const WindowCase& c = GetParam();
-    Program& p = program();
+    App& p = program();
     c.open(p, *this);
     forms::Form& window = c.window(p);
     settle();
@@ -206,21 +206,21 @@ TEST_P(WindowSizes, OpensWithinALaptopScreenWithNothingCutOff)
 INSTANTIATE_TEST_SUITE_P(
     EveryWindow, WindowSizes,
     ::testing::Values(
-        WindowCase{"FrontPanel", [](Program&, WindowSizes&) {},
-                   [](Program& p) -> forms::Form& { return p.frmMain(); }},
-        WindowCase{"RegisterWindow", [](Program& p, WindowSizes&) { p.frmMain().mnuIndi->trigger(); },
-                   [](Program& p) -> forms::Form& { return p.frmMAINQX7310(); }},
-        WindowCase{"MeasurementWindow", [](Program& p, WindowSizes&) { p.frmMain().Command1->click(); },
-                   [](Program& p) -> forms::Form& { return p.frmMeasure(); }},
-        WindowCase{"DiagnosticsWindow", [](Program& p, WindowSizes&) { p.frmMain().Command2->click(); },
-                   [](Program& p) -> forms::Form& { return p.frmDIAG(); }},
-        WindowCase{"CompensationWindow", [](Program& p, WindowSizes&) { p.frmMain().Command3->click(); },
-                   [](Program& p) -> forms::Form& { return p.frmCompensation(); }},
-        WindowCase{"AboutBox", [](Program& p, WindowSizes&) { p.frmMain().mnuAbout->trigger(); },
-                   [](Program& p) -> forms::Form& { return p.frmAbout(); }},
+        WindowCase{"FrontPanel", [](App&, WindowSizes&) {},
+                   [](App& p) -> forms::Form& { return p.frmMain(); }},
+        WindowCase{"RegisterWindow", [](App& p, WindowSizes&) { p.frmMain().mnuIndi->trigger(); },
+                   [](App& p) -> forms::Form& { return p.frmMAINQX7310(); }},
+        WindowCase{"MeasurementWindow", [](App& p, WindowSizes&) { p.frmMain().Command1->click(); },
+                   [](App& p) -> forms::Form& { return p.frmMeasure(); }},
+        WindowCase{"DiagnosticsWindow", [](App& p, WindowSizes&) { p.frmMain().Command2->click(); },
+                   [](App& p) -> forms::Form& { return p.frmDIAG(); }},
+        WindowCase{"CompensationWindow", [](App& p, WindowSizes&) { p.frmMain().Command3->click(); },
+                   [](App& p) -> forms::Form& { return p.frmCompensation(); }},
+        WindowCase{"AboutBox", [](App& p, WindowSizes&) { p.frmMain().mnuAbout->trigger(); },
+                   [](App& p) -> forms::Form& { return p.frmAbout(); }},
         WindowCase{"MeasoutGainDialog",
-                   [](Program& p, WindowSizes& f) { f.pick(p.frmMain().sysTwins->MEASOUTG, 1); },
-                   [](Program& p) -> forms::Form& { return p.frmMEASOUTGAIN(); }}),
+                   [](App& p, WindowSizes& f) { f.pick(p.frmMain().sysTwins->MEASOUTG, 1); },
+                   [](App& p) -> forms::Form& { return p.frmMEASOUTGAIN(); }}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 // Each register tab shows its bit display right under the tab's own controls, not pinned to the

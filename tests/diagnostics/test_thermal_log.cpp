@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "diagnostics/diag_window.h"
 #include "diagnostics/thermal_values.h"
 #include "link/hex_entry.h"
@@ -9,6 +8,7 @@
 #include "support/chart_pixels.h"
 #include "support/drawn_text.h"
 #include "support/fixture.h"
+#include "top/app.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -791,7 +791,7 @@ protected:
     {
         board = std::make_shared<ScriptedBoard>();
         auto library = std::make_unique<usblink::UsbLink>(board);
-        program = std::make_unique<Program>(forms::recordingServices(&rec), std::move(library), firmwareFolder());
+        program = std::make_unique<App>(forms::recordingServices(&rec), std::move(library), firmwareFolder());
         program->start();
         rec.clock->step = 0.01f;
     }
@@ -802,7 +802,7 @@ protected:
     }
     forms::RecordingServices rec{};
     std::shared_ptr<ScriptedBoard> board;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<App> program;
 };
 
 TEST_P(ScriptedSensor, TheFractionByteDecidesTheRemoteTemperature)

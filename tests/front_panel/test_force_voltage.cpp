@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/reference.h"
 #include "front_panel/force_voltage.h"
 #include "front_panel/front_panel.h"
 #include "link/hex_entry.h"
@@ -6,7 +7,6 @@
 #include "platform/simboard/simboard.h"
 #include "registers/dac_write.h"
 #include "registers/main_window.h"
-#include "registers/reference.h"
 #include "support/fixture.h"
 
 #include <QTest>

@@ -15,18 +15,6 @@
 namespace {
 
 
-// Counts the runs of a control's change handler, leaving the handler in place.
-void countRuns(QWidget* control, int* runs)
-{
-    if (auto* list = qobject_cast<forms::Combo*>(control)) {
-        auto handler = list->Click;
-        list->Click = [handler, runs] { ++*runs; handler(); };
-    } else if (auto* box = qobject_cast<forms::Check*>(control)) {
-        auto handler = box->Click;
-        box->Click = [handler, runs] { ++*runs; handler(); };
-    }
-}
-
 int stateOf(QWidget* control)
 {
     if (auto* list = qobject_cast<forms::Combo*>(control))
@@ -104,7 +92,7 @@ class FrontPanelFields : public Mirroring, public ::testing::WithParamInterface<
 
 TEST_P(FrontPanelFields, EachChangeRunsBothHandlersOnceAndSendsOnce)
 {
-    Program& p = program();
+    App& p = program();
     // Each control's handler is counted once, for the whole table.
     std::map<QString, std::pair<int, int>> runs;   // front, register
     for (const FrontStep& s : GetParam().steps) {
@@ -186,7 +174,7 @@ class CompareOnRange : public Mirroring, public ::testing::WithParamInterface<bo
 
 TEST_P(CompareOnRange, SendsTheRangeWithTheCompareField)
 {
-    Program& p = program();
+    App& p = program();
     pick(front().cboCurrent, 4);
     ASSERT_EQ(p.PmuWord, 0x02A150);
     int frontRuns = 0, registerRuns = 0;
@@ -211,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(FromEitherWindow, CompareOnRange, ::testing::Values(tru
 
 TEST_F(Mirroring, RecreatedFrontPanelChoosingTheTwinsItemRunsOnlyItsOwnHandler)
 {
-    Program& p = program();
+    App& p = program();
     pick(registers().dps1->cboCompare, 2);
     pick(registers().sys->tempset, 1);
     front().unload();
@@ -247,7 +235,7 @@ TEST_F(Mirroring, RecreatedFrontPanelChoosingTheTwinsItemRunsOnlyItsOwnHandler)
 
 TEST_F(Mirroring, RegisterChangeWithTheFrontPanelClosedCreatesItHiddenFirst)
 {
-    Program& p = program();
+    App& p = program();
     front().unload();
     flushDeletes();
     ASSERT_FALSE(p.registry().isLoaded<frmMain>());
@@ -282,7 +270,7 @@ class ClosedRegisterWindow : public Mirroring, public ::testing::WithParamInterf
 TEST_P(ClosedRegisterWindow, StartUpRunsFirstThenTheFrontPanelsWordGoesOut)
 {
     const ClosedCase& c = GetParam();
-    Program& p = program();
+    App& p = program();
     // Images that differ from the start words: the reload sets them back first.
     p.SysWord = 0x01D600;
     p.PmuWord = 0x02B1F0;
@@ -306,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ClosedRegisterWindow, ::testing::ValuesIn(kClos
 
 TEST_F(Mirroring, CheckingABoxTheNewRegisterWindowAlreadyShowsSendsTheStartWord)
 {
-    Program& p = program();
+    App& p = program();
     front().sysTwins->chkPD->click();   // unchecked: 0x012000
     registers().mnuClose_Click();
     flushDeletes();
@@ -367,7 +355,7 @@ TEST_F(Mirroring, FrontPanelTwinsStartOnTheirInitialTextsInTheirFrames)
 
 TEST_F(Mirroring, TypingIntoAFrontPanelListChangesOnlyItsText)
 {
-    Program& p = program();
+    App& p = program();
     SystemDps1Twins& t = *front().sysTwins;
     clearLog();
     for (forms::Combo* list : {t.tempset, t.MEASOUTG, t.IMEASG, t.cboCompare, t.cboMEASURE}) {
@@ -383,7 +371,7 @@ TEST_F(Mirroring, TypingIntoAFrontPanelListChangesOnlyItsText)
 
 TEST_F(Mirroring, FrontPanelPowerUpSendsAtOnce)
 {
-    Program& p = program();
+    App& p = program();
     clearLog();
     front().sysTwins->chkPD->click();
     EXPECT_EQ(words(), (std::vector<int32_t>{0x012000}));
@@ -395,7 +383,7 @@ TEST_F(Mirroring, FrontPanelPowerUpSendsAtOnce)
 
 TEST_F(Mirroring, IsenseGainTenFromTheFrontPanelWarnsAfterTheSend)
 {
-    Program& p = program();
+    App& p = program();
     std::vector<int32_t> sentAtWarning;
     QString shownAtWarning;
     rec.boxes->onShow = [&](const forms::ShownBox&) {

@@ -1,6 +1,6 @@
-#include "app/program.h"
 #include "platform/usblink/usblink.h"
 #include "support/fixture.h"
+#include "top/app.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,7 +24,7 @@ TEST(Trace, StartUpIsLoggedLineByLine)
     qputenv("QX7310_TRACE", trace.toLocal8Bit());
     qputenv("QX7310_LINK", "sim");
     {
-        Program program(forms::recordingServices(nullptr), usblink::UsbLink::fromEnvironment(), firmwareFolder());
+        App program(forms::recordingServices(nullptr), usblink::UsbLink::fromEnvironment(), firmwareFolder());
         program.start();
         const QStringList lines = readLines(trace);
         ASSERT_EQ(lines.size(), 15);
@@ -53,7 +53,7 @@ TEST(Trace, StartUpIsLoggedLineByLine)
     qputenv("QX7310_LINK", "absent");
     {
         forms::RecordingServices rec{};
-        Program program(forms::recordingServices(&rec), usblink::UsbLink::fromEnvironment(), firmwareFolder());
+        App program(forms::recordingServices(&rec), usblink::UsbLink::fromEnvironment(), firmwareFolder());
         program.start();
         ASSERT_EQ(rec.boxes->shown.size(), 1u);
         EXPECT_EQ(rec.boxes->shown[0].text, QStringLiteral("No Evaluation Board Found"));

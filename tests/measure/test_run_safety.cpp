@@ -26,21 +26,21 @@ const RunCase kRuns[] = {{"Sweep", Kind::Sweep}, {"TimeRun", Kind::TimeRun}, {"T
 
 struct PressCase {
     const char* name;
-    void (*press)(Program&);
+    void (*press)(App&);
 };
 inline void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 // Every button of the two windows that starts a run, a test sequence or a write.
 const PressCase kPresses[] = {
-    {"Update", [](Program& p) { p.frmMeasure().settling->cmdRangeChange->click(); }},
-    {"WriteDacCodes", [](Program& p) { p.frmMeasure().settling->cmdWRITESET->click(); }},
-    {"SweepPlot", [](Program& p) { p.frmMeasure().cmdPlot->click(); }},
-    {"TimePlot", [](Program& p) { p.frmMeasure().timeRun->cmdPlotit->click(); }},
-    {"TakeTempReadings", [](Program& p) { p.frmDIAG().cmdPLOTTEMP->click(); }},
-    {"ReadTemps", [](Program& p) { p.frmDIAG().cmdReadI2C->click(); }},
-    {"WriteDiagReg", [](Program& p) { p.frmDIAG().cmdWRITEDIAGREG->click(); }},
-    {"WriteTo", [](Program& p) { p.frmDIAG().cmdwriteTempSensor->click(); }},
-    {"Reset", [](Program& p) { p.frmDIAG().cmdRESET->click(); }},
+    {"Update", [](App& p) { p.frmMeasure().settling->cmdRangeChange->click(); }},
+    {"WriteDacCodes", [](App& p) { p.frmMeasure().settling->cmdWRITESET->click(); }},
+    {"SweepPlot", [](App& p) { p.frmMeasure().cmdPlot->click(); }},
+    {"TimePlot", [](App& p) { p.frmMeasure().timeRun->cmdPlotit->click(); }},
+    {"TakeTempReadings", [](App& p) { p.frmDIAG().cmdPLOTTEMP->click(); }},
+    {"ReadTemps", [](App& p) { p.frmDIAG().cmdReadI2C->click(); }},
+    {"WriteDiagReg", [](App& p) { p.frmDIAG().cmdWRITEDIAGREG->click(); }},
+    {"WriteTo", [](App& p) { p.frmDIAG().cmdwriteTempSensor->click(); }},
+    {"Reset", [](App& p) { p.frmDIAG().cmdRESET->click(); }},
 };
 
 // What a run leaves: every link call it made, as trace lines, and its result list.
@@ -80,7 +80,7 @@ protected:
 
     // Runs on a fresh program; `press` (if any) is pressed in the run's second event pass. A log
     // is stopped in its fourth.
-    Outcome runOnce(Kind run, void (*press)(Program&))
+    Outcome runOnce(Kind run, void (*press)(App&))
     {
         make({});
         prepare();

@@ -108,7 +108,7 @@ TEST_F(Dps1, ControlsStartOnTheStartWord)
 
 TEST_F(Dps1, TypingIntoTheListsIsDiscarded)
 {
-    Program& p = program();
+    App& p = program();
     Dps1Panel& d = *p.frmMAINQX7310().dps1;
     clearLog();
     for (forms::Combo* list : {d.cboCurrent, d.cboCompare, d.cboMEASURE}) {
@@ -124,7 +124,7 @@ TEST_F(Dps1, TypingIntoTheListsIsDiscarded)
 
 TEST_F(Dps1, RangeChosenHereReachesTheFrontPanelsRangeAndUnit)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     struct Case { int index; int16_t range; const char* unit; };
     const Case cases[] = {{0, 0, "uA"}, {4, 4, "mA"}, {6, 6, "A"}, {2, 2, "uA"}, {5, 5, "A"}, {3, 3, "mA"}};
@@ -138,7 +138,7 @@ TEST_F(Dps1, RangeChosenHereReachesTheFrontPanelsRangeAndUnit)
 
 TEST_F(Dps1, MeasoutEnableReachesTheDeviceWithTheNextSendFromAnyWindow)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     w.dps1->chkMEASOUT->click();
     EXPECT_EQ(board()->registerValue(0x02), 0x9950);
@@ -150,7 +150,7 @@ TEST_F(Dps1, MeasoutEnableReachesTheDeviceWithTheNextSendFromAnyWindow)
 
 TEST_F(Dps1, WriteSendsTheMeasoutSourceTheDiagnosticsLeft)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     pick(w.dps1->cboMEASURE, 1);
     p.PmuWord = (p.PmuWord & 0x2BF10) | (6 << 5);   // DIAG A set from elsewhere
@@ -183,7 +183,7 @@ TEST_F(Dps1, EachHandlerClearsExactlyItsMasksBits)
 
 TEST_F(Dps1, WriteClearsTheUnusedBits)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     p.PmuWord = 0x02995F;
     clearLog();
@@ -240,7 +240,7 @@ TEST_P(Dps1Read, DecodesTheAnswerAndLeavesTheImage)
     const PmuRead& c = GetParam();
     if (!c.board)
         make({.board = false, .start = true, .folder = {}});
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     if (c.contents >= 0)
         board()->device().transfer(0x020000 | c.contents);
@@ -287,7 +287,7 @@ TEST_F(Dps1, ReadTabStartsOnItsDesignCaptionsWithTheMeasoutStateHidden)
 
 TEST_F(Dps1, SuccessiveReadsKeepTheRangeOnCode7AndToggleTheMeasoutState)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     Dps1Panel& d = *w.dps1;
     struct Read { int32_t contents; const char* range; bool hiZ; };

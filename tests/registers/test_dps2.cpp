@@ -147,18 +147,9 @@ TEST_F(Dps2Tab, EveryItemAndCheckStateFromEitherWindow)
           {false, "Check2", 0, 0x03DF00}, {false, "cboSlave", 0, 0x03D900}, {true, "chkGPO", 0, 0x03D100},
           {true, "cboSlew", 0, 0x038100}, {false, "cboSysforce", 0, 0x030100}, {false, "chk10k", 0, 0x030000}}},
     };
-    const auto countRuns = [](QWidget* control, int* runs) {
-        if (auto* list = qobject_cast<forms::Combo*>(control)) {
-            auto handler = list->Click;
-            list->Click = [handler, runs] { ++*runs; handler(); };
-        } else if (auto* box = qobject_cast<forms::Check*>(control)) {
-            auto handler = box->Click;
-            box->Click = [handler, runs] { ++*runs; handler(); };
-        }
-    };
     for (const auto& c : cases) {
         make({});
-        Program& p = program();
+        App& p = program();
         std::map<std::string, std::pair<int, int>> runs;   // register, front
         for (const Step& s : c.steps)
             if (runs.count(s.control) == 0) {

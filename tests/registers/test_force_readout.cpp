@@ -1,9 +1,9 @@
 // The force-voltage readout "FV" and the reference choice it takes its scale from.
+#include "app/reference.h"
 #include "front_panel/front_panel.h"
 #include "measure/measure_window.h"
 #include "registers/dac_write.h"
 #include "registers/main_window.h"
-#include "registers/reference.h"
 #include "support/fixture.h"
 
 #include <cmath>
@@ -160,7 +160,7 @@ TEST_F(ForceReadoutTest, FrontPanelChoiceRefreshesThisReadout)
 // Counts the runs of each window's reference handler; the handlers still do their work.
 struct ReferenceRuns {
     int reg = 0, front = 0, measure = 0;
-    void watch(Program& p)
+    void watch(App& p)
     {
         count(p.frmMAINQX7310().optRef, reg);
         count(p.frmMain().optRef, front);
@@ -189,7 +189,7 @@ TEST_F(ForceReadoutTest, EveryClickRunsEachReferenceHandlerAtMostOnce)
         const char* readout;            // "FV" afterwards, FIN x1 = FFFF
     };
     auto option = [this](RefWindow window, int index) {
-        Program& p = program();
+        App& p = program();
         forms::OptionGroup* group = window == RefWindow::Register ? p.frmMAINQX7310().optRef
                                     : window == RefWindow::Front  ? p.frmMain().optRef
                                                                   : p.frmMeasure().optRef;

@@ -43,7 +43,7 @@ TEST_F(StartUp, SendsExactlyTheStartSequence)
 
 TEST_F(StartUp, EndsOnTheFrontPanelWithFiveVoltsEverywhere)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(p.frmMain().isVisible());
@@ -88,7 +88,7 @@ TEST_F(StartUp, WithoutABoardShowsOneBoxAndRunsOn)
     EXPECT_EQ(boxes()[0].text, QStringLiteral("No Evaluation Board Found"));
     EXPECT_EQ(boxes()[0].title, QStringLiteral(": 1001"));
     EXPECT_EQ(boxes()[0].icon, forms::Icon::Exclamation);
-    Program& p = program();
+    App& p = program();
     EXPECT_TRUE(p.board().NoBoardFlag);
     EXPECT_TRUE(p.frmMain().isVisible());
     EXPECT_FALSE(p.frmMAINQX7310().isVisible());
@@ -109,7 +109,7 @@ TEST_F(StartUp, WithoutABoardShowsOneBoxAndRunsOn)
 
 TEST_F(StartUp, SpiOutWithTheWindowUnloadedRunsTheWholeStartUpFirst)
 {
-    Program& p = program();
+    App& p = program();
     p.frmMAINQX7310().mnuClose_Click();
     flushDeletes();
     EXPECT_FALSE(p.registry().isLoaded<frmMAINQX7310>());
@@ -133,7 +133,7 @@ TEST_F(StartUp, SpiOutWithTheWindowUnloadedRunsTheWholeStartUpFirst)
 
 TEST_F(StartUp, ClosingTheRegisterWindowFromAHandlerKeepsTheHandlerSafe)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     w.mnuClose->trigger();
     // Still alive until the event loop deletes it.
@@ -145,7 +145,7 @@ TEST_F(StartUp, ClosingTheRegisterWindowFromAHandlerKeepsTheHandlerSafe)
 
 TEST_F(StartUp, TabSelectionShowsTheTabsWord)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     p.PmuWord = 0x02A150;
     p.Dps2Word = 0x030600;
@@ -200,7 +200,7 @@ TEST_F(StartUp, BitDisplaysKeepTheirBoundsAndConsumeTheirArgument)
 
 TEST_F(StartUp, DacLoadBuildsShowsSendsAndPaints)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     clearLog();
     int32_t code = 0x8000;
@@ -216,7 +216,7 @@ TEST_F(StartUp, DacLoadBuildsShowsSendsAndPaints)
 
 TEST_F(StartUp, ExitEndsTheProcessAndSendsNothing)
 {
-    Program& p = program();
+    App& p = program();
     clearLog();
     p.frmMAINQX7310().cmdEXIT->click();
     p.frmMAINQX7310().mnuExit->trigger();
@@ -226,7 +226,7 @@ TEST_F(StartUp, ExitEndsTheProcessAndSendsNothing)
 
 TEST_F(StartUp, MainMenuItemShowsTheFrontPanelAgainAfterItWasClosed)
 {
-    Program& p = program();
+    App& p = program();
     p.frmMain().unload();
     flushDeletes();
     clearLog();
@@ -273,7 +273,7 @@ TEST_F(StartUp, AFailingLinkStepShowsItsMessageAndTheStartUpRunsOn)
 TEST_F(StartUp, WithoutABoardLaterReadsFailSilentlyFromTheBufferAsItStands)
 {
     make({.board = false, .start = true, .folder = {}});
-    Program& p = program();
+    App& p = program();
     boxes().clear();
     clearLog();
     p.board().IoBuffer = {0x50, 0x99, 0x02};
@@ -302,7 +302,7 @@ TEST_F(StartUp, SpiOutAndDacLoadOnAClosedWindowReloadItFirst)
          }},
     };
     for (const auto& c : cases) {
-        Program& p = program();
+        App& p = program();
         QPointer<frmMAINQX7310> old(&p.frmMAINQX7310());
         old->mnuClose->trigger();
         clearLog();
@@ -327,7 +327,7 @@ TEST_F(StartUp, SpiOutAndDacLoadOnAClosedWindowReloadItFirst)
 // The close box during a run's event pass: the run must still be able to ask its window.
 TEST_F(StartUp, AWindowClosedDuringAnEventPassOutlivesThePass)
 {
-    Program& p = program();
+    App& p = program();
     QPointer<frmMAINQX7310> w(&p.frmMAINQX7310());
     rec.eventPass->onPass = [&] {
         QCloseEvent close;   // delivered as the desktop delivers it, through an event dispatch
@@ -381,7 +381,7 @@ TEST_F(StartUp, ShellCarriesItsCaptions)
 // The hidden windows keep the process alive; closing the last loaded one ends it.
 TEST_F(StartUp, ClosingEveryLoadedWindowEndsTheProcess)
 {
-    Program& p = program();
+    App& p = program();
     p.frmMain().unload();   // the close box of the visible front panel
     p.frmMAINQX7310().mnuClose_Click();
     EXPECT_EQ(rec.processEnd->ends, 0);   // the measurement window is still loaded, hidden

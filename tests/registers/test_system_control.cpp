@@ -125,7 +125,7 @@ TEST_F(SystemControl, ListsStartOnTheirDesignTextsAndChecksOnTheStartWord)
 
 TEST_F(SystemControl, TypingIntoTheListsIsDiscarded)
 {
-    Program& p = program();
+    App& p = program();
     SystemControlPanel& s = *p.frmMAINQX7310().sys;
     clearLog();
     for (forms::Combo* list : {s.tempset, s.MEASOUTG, s.IMEASG}) {
@@ -140,7 +140,7 @@ TEST_F(SystemControl, TypingIntoTheListsIsDiscarded)
 
 TEST_F(SystemControl, IsenseGainTenWarnsFromTheFrontPanelAfterTheSendAndKeepsTheRangeNames)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     const QStringList names = fullRangeNames();
     float gainAtWarning = 0.0f;
@@ -172,7 +172,7 @@ TEST_F(SystemControl, IsenseGainTenWarnsFromTheFrontPanelAfterTheSendAndKeepsThe
 
 TEST_F(SystemControl, IsenseGainRewritesTheRangeNamesWithTheHalfReference)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     p.frmMain().optRef->select(1);   // 2.5 V: the halved names at gain 20
     ASSERT_EQ(p.VrefVolts, 2.5f);
@@ -192,7 +192,7 @@ TEST_F(SystemControl, IsenseGainRewritesTheRangeNamesWithTheHalfReference)
 
 TEST_F(SystemControl, GainOneOpensTheDialogAndGoesOutAtOnce)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     ASSERT_FALSE(p.registry().isLoaded<frmMEASOUTGAIN>());
     clearLog();
@@ -223,7 +223,7 @@ class MeasoutGainDialog : public ProgramFixture, public ::testing::WithParamInte
 
 TEST_P(MeasoutGainDialog, ButtonsSettleOnlyTheImageAndUnloadTheDialog)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     pick(w.sys->MEASOUTG, 1);
     ASSERT_TRUE(p.registry().isLoaded<frmMEASOUTGAIN>());
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MeasoutGainDialog,
 
 TEST_F(SystemControl, ClosingTheDialogWithItsCloseBoxChangesNothing)
 {
-    Program& p = program();
+    App& p = program();
     pick(p.frmMAINQX7310().sys->MEASOUTG, 1);
     clearLog();
     p.frmMEASOUTGAIN().close();
@@ -272,7 +272,7 @@ TEST_F(SystemControl, ClosingTheDialogWithItsCloseBoxChangesNothing)
 
 TEST_F(SystemControl, GainOneOnTheFrontPanelOpensOneDialog)
 {
-    Program& p = program();
+    App& p = program();
     clearLog();
     pick(p.frmMain().sysTwins->MEASOUTG, 1);
     ASSERT_TRUE(p.registry().isLoaded<frmMEASOUTGAIN>());
@@ -284,7 +284,7 @@ TEST_F(SystemControl, GainOneOnTheFrontPanelOpensOneDialog)
 
 TEST_F(SystemControl, DialogButtonReloadsAClosedRegisterWindowFirst)
 {
-    Program& p = program();
+    App& p = program();
     pick(p.frmMAINQX7310().sys->MEASOUTG, 1);
     p.frmMAINQX7310().mnuClose_Click();
     flushDeletes();
@@ -303,7 +303,7 @@ TEST_F(SystemControl, DialogButtonReloadsAClosedRegisterWindowFirst)
 
 TEST_F(SystemControl, WriteAfterAMeasurementRunSendsTheRunsGain)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     pick(w.sys->MEASOUTG, 1);
     p.frmMEASOUTGAIN().cmdOK->click();
@@ -355,7 +355,7 @@ TEST_P(SystemControlRead, DecodesTheAnswerAndLeavesTheImage)
     const SysRead& c = GetParam();
     if (!c.board)
         make({.board = false, .start = true, .folder = {}});
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     if (c.contents >= 0)
         board()->device().transfer(0x010000 | c.contents);
@@ -400,7 +400,7 @@ TEST_F(SystemControl, ReadTabStartsOnItsDesignCaptions)
 
 TEST_F(SystemControl, ReadShowsTheDeviceNotTheImage)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     w.sys->chkFINGND->click();   // image only
     w.sys->readSYS->click();

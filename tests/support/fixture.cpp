@@ -28,6 +28,20 @@ QString hex6(int32_t word)
     return boardlink::NumberToHex(word, 6);
 }
 
+void countRuns(QObject* control, int* runs)
+{
+    if (auto* list = qobject_cast<forms::Combo*>(control)) {
+        auto handler = list->Click;
+        list->Click = [handler, runs] { ++*runs; handler(); };
+    } else if (auto* box = qobject_cast<forms::Check*>(control)) {
+        auto handler = box->Click;
+        box->Click = [handler, runs] { ++*runs; handler(); };
+    } else if (auto* options = qobject_cast<forms::OptionGroup*>(control)) {
+        auto handler = options->Click;
+        options->Click = [handler, runs](int index) { ++*runs; handler(index); };
+    }
+}
+
 void ProgramFixture::make(const ProgramOptions& options)
 {
     destroy();
@@ -36,7 +50,7 @@ void ProgramFixture::make(const ProgramOptions& options)
         device = std::make_shared<simboard::SimBoard>();
     auto library = std::make_unique<usblink::UsbLink>(device);
     link_ = library.get();
-    program_ = std::make_unique<Program>(forms::recordingServices(&rec), std::move(library),
+    program_ = std::make_unique<App>(forms::recordingServices(&rec), std::move(library),
                                          options.folder.isEmpty() ? firmwareFolder() : options.folder);
     if (options.start)
         program_->start();
@@ -109,7 +123,7 @@ std::optional<int> ProgramFixture::stateByName(QWidget* window, const QString& n
 void ProgramFixture::checkFieldSteps(const std::vector<FieldStep>& steps, int32_t Program::*image,
                                      forms::BitDisplay* display, QAbstractButton* write, int address)
 {
-    Program& p = program();
+    App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     const QString before = display->bits();
     for (const FieldStep& s : steps) {
@@ -144,7 +158,7 @@ void ProgramFixture::checkMasks(const std::vector<MaskCase>& cases, int32_t Prog
 {
     for (const auto& c : cases) {
         make({});
-        Program& p = program();
+        App& p = program();
         QWidget* mine = c.front ? static_cast<QWidget*>(&p.frmMain()) : &p.frmMAINQX7310();
         QWidget* other = c.front ? static_cast<QWidget*>(&p.frmMAINQX7310()) : &p.frmMain();
         const QString name = QString::fromLatin1(c.control);

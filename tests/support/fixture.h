@@ -1,8 +1,8 @@
 #pragma once
 // A fresh program on a simulated board with recording services, for every test.
-#include "app/program.h"
 #include "platform/forms/services.h"
 #include "platform/usblink/usblink.h"
+#include "top/app.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
     void make(const ProgramOptions& options);
     void destroy();
 
-    Program& program() { return *program_; }
+    App& program() { return *program_; }
     usblink::UsbLink& link() { return *link_; }
     simboard::SimBoard* board() { return link_->simBoard(); }
 
@@ -90,8 +90,12 @@ protected:
 
 private:
     usblink::UsbLink* link_ = nullptr;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<App> program_;
 };
+
+// Counts the runs of a control's change handler (list, check box or option array), leaving the
+// handler in place.
+void countRuns(QObject* control, int* runs);
 
 // Finds a control by object name anywhere inside a window.
 template <class T>

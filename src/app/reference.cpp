@@ -1,4 +1,4 @@
-#include "registers/reference.h"
+#include "app/reference.h"
 
 #include "link/text_routines.h"
 
