@@ -22,37 +22,10 @@ forms::Form& App::form(FormId id)
     Q_UNREACHABLE();
 }
 
-::frmMAINQX7310& App::frmMAINQX7310()
-{
-    return registry().get<::frmMAINQX7310>([this] { return new ::frmMAINQX7310(*this); });
-}
-
-::frmMEASOUTGAIN& App::frmMEASOUTGAIN()
-{
-    return registry().get<::frmMEASOUTGAIN>([this] { return new ::frmMEASOUTGAIN(*this); });
-}
-
-::frmMain& App::frmMain()
-{
-    return registry().get<::frmMain>([this] { return new ::frmMain(*this); });
-}
-
-::frmMeasure& App::frmMeasure()
-{
-    return registry().get<::frmMeasure>([this] { return new ::frmMeasure(*this); });
-}
-
-::frmDIAG& App::frmDIAG()
-{
-    return registry().get<::frmDIAG>([this] { return new ::frmDIAG(*this); });
-}
-
-::frmCompensation& App::frmCompensation()
-{
-    return registry().get<::frmCompensation>([this] { return new ::frmCompensation(*this); });
-}
-
-::frmAbout& App::frmAbout()
-{
-    return registry().get<::frmAbout>([this] { return new ::frmAbout(*this); });
-}
+::frmMAINQX7310& App::frmMAINQX7310() { return reach<::frmMAINQX7310>(); }
+::frmMEASOUTGAIN& App::frmMEASOUTGAIN() { return reach<::frmMEASOUTGAIN>(); }
+::frmMain& App::frmMain() { return reach<::frmMain>(); }
+::frmMeasure& App::frmMeasure() { return reach<::frmMeasure>(); }
+::frmDIAG& App::frmDIAG() { return reach<::frmDIAG>(); }
+::frmCompensation& App::frmCompensation() { return reach<::frmCompensation>(); }
+::frmAbout& App::frmAbout() { return reach<::frmAbout>(); }

@@ -25,4 +25,11 @@ public:
     ::frmDIAG& frmDIAG();
     ::frmCompensation& frmCompensation();
     ::frmAbout& frmAbout();
+
+private:
+    template <class Window>
+    Window& reach()
+    {
+        return registry().get<Window>([this] { return new Window(*this); });
+    }
 };
