@@ -87,7 +87,8 @@ QLabel* helpLabel(QWidget* parent, const QString& text)
 }  // namespace
 
 frmDIAG::frmDIAG(Program& program)
-    : forms::Form(program.registry(), QStringLiteral("frmDIAG"), QStringLiteral("QX7310 DIAGNOSTIC REGISTER & QXT3802")), program_(program)
+    : forms::Form(program.registry(), QStringLiteral("frmDIAG"), QStringLiteral("QX7310 DIAGNOSTIC REGISTER & QXT3802")), program_(program),
+      runContext(program, *this)
 {
     mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
     menuExit = menuItem("File", "menuExit", "Exit", [this] { menuExit_Click(); });

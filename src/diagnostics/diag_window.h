@@ -1,6 +1,7 @@
 #pragma once
 // The diagnostics window: the diagnostic register (DIAG path, TSENSE point, force-amplifier stage
 // test), its read-back, and the temperature sensor tab with the thermal log.
+#include "app/run_context.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
 
@@ -131,4 +132,6 @@ private:
     void hexKeyPress(forms::Entry* box, int& keyAscii);
 
     Program& program_;
+    // The thermal log's clock and event pass.
+    RunContext runContext;
 };

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -289,11 +288,8 @@ void frmDIAG::cmdPLOTTEMP_Click()
     if (program_.run().refuses())
         return;
     std::optional<forms::RunState::Mark> run(std::in_place, program_.run());
-    QPointer<frmDIAG> self(this);
     Program& p = program_;
     boardlink::BoardLink& board = p.board();
-    forms::Clock& clock = *p.services().clock;
-    forms::EventPass& events = *p.services().eventPass;
 
     List2->Clear();
     Strip1->clear();
@@ -327,18 +323,18 @@ void frmDIAG::cmdPLOTTEMP_Click()
         p.TimeAxis[i] = t;
         p.ThermalSamples = i + 1;
         t = t + p.RestDelay;
-        const float t0 = clock.timer();
-        events.doEvents();
+        // The interval counts from before the pass and the two displays.
+        const float t0 = runContext.ReadClock();
         // Closed during the pass: the log ends here and touches the window no more.
-        if (!self || self->isUnloaded())
+        if (!runContext.PassEvents())
             return;
         txtcount->setText(QString::number(i));
         txtExt->setText(diag::FormatTemp(p.RemoteTemp[i]));
-        diag::WaitSeconds(clock, t0, p.RestDelay);
+        runContext.WaitSecondsFrom(t0, p.RestDelay);
     }
     // The log is complete: what the last pass starts no longer mixes with it.
     run.reset();
-    events.doEvents();
+    runContext.PassEvents();
 }
 
 void frmDIAG::Check1_Click()

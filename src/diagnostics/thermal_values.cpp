@@ -1,7 +1,5 @@
 #include "diagnostics/thermal_values.h"
 
-#include "platform/forms/services.h"
-
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
@@ -10,8 +8,6 @@
 namespace diag {
 
 namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
 
 QString decimalSeparator()
 {
@@ -112,20 +108,6 @@ int PointIndex(double x)
     if (!(i >= -1.0e9 && i <= 1.0e9))
         return -1;
     return static_cast<int>(i);
-}
-
-void WaitSeconds(forms::Clock& clock, float t0, float d)
-{
-    const float end = t0 + d;
-    for (;;) {
-        const float now = clock.timer();
-        if (now >= t0) {
-            if (now > end)
-                return;
-        } else if (static_cast<double>(now) + kSecondsPerDay > static_cast<double>(end)) {
-            return;   // the clock passed midnight
-        }
-    }
 }
 
 }  // namespace diag

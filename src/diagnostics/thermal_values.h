@@ -1,10 +1,8 @@
 #pragma once
 // The diagnostics window's number work with no control in it: the remote temperature from its two
-// sensor registers, the fixed formats of its boxes, the rows of the thermal log and its clock wait.
+// sensor registers, the fixed formats of its boxes and the rows of the thermal log.
 #include <QString>
 #include <optional>
-
-namespace forms { class Clock; }
 
 namespace diag {
 
@@ -32,9 +30,5 @@ std::optional<float> DelayOfItem(int index);
 
 // The 0-based sample of a chart point number: x - 1 rounded half to even.
 int PointIndex(double x);
-
-// Waits on the clock until more than d seconds have passed since t0 (both single precision, like
-// the clock). A passage of midnight counts as elapsed time. No events run meanwhile.
-void WaitSeconds(forms::Clock& clock, float t0, float d);
 
 }  // namespace diag

@@ -5,6 +5,7 @@
 #include "link/board_link.h"
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
+#include "measure/run_support.h"
 #include "measure/settling.h"
 #include "measure/sweep.h"
 #include "measure/time_run.h"
@@ -146,6 +147,7 @@ forms::Entry* labelledEntry(QWidget* parent, QGridLayout* grid, int row, int col
 
 frmMeasure::frmMeasure(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMeasure"), QStringLiteral("QX7310 Voltage Measurements & QX2716")),
+      runContext(program, *this),
       program_(program)
 {
     mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
@@ -521,58 +523,15 @@ QString frmMeasure::NumberToHex(const int32_t& number, int16_t length) const
 
 // ---------------------------------------------------------------- run helpers
 
-measure::RunSetup frmMeasure::PrepareRun(const std::function<void()>& clearResults)
+RunSetup frmMeasure::PrepareRun(std::function<void()> clearResults)
 {
-    Program& p = program_;
-    measure::RunSetup setup;
-    p.SysWord |= sys::kMeasoutGainFifth;
-    const int32_t sys = p.SysWord;
-    p.SPIout(sys);
-    p.SPIout(spi::readWord(dac::kOffset));
-    setup.OFFSET = p.board().USBRead24() - spi::addressBits(dac::kOffset);
-    p.SPIout(sys::kReadWord);
-    p.MiGain = (p.board().USBRead24() & sys::kImeasGainTen) ? 10 : 20;
-    cboSweepI_Click();
-    cboMeasureVI_Click();
-    const int32_t pmu = MeasPmuWord;
-    p.SPIout(pmu);
-    p.RangeIndex = 0;
-    if (clearResults)
-        clearResults();
-    cboSweepI_Click();
-    setup.Rsense = measure::senseResistor(p.RangeIndex);
-    return setup;
-}
-
-int32_t frmMeasure::ConvertAdc()
-{
-    Program& p = program_;
-    uint8_t zero = 0;
-    p.board().UsbStatus = p.board().vendorRequest(boardlink::req::AdcConvert, 0, 0, boardlink::kDirOut, 0, &zero);
-    return p.board().USBReadADC();
-}
-
-void frmMeasure::WaitSeconds(float d)
-{
-    // A wait of no time is over at once (the single-precision clock moves only every few ms).
-    if (!(d > 0.0f))
-        return;
-    forms::Clock& clock = *program_.services().clock;
-    const float t0 = clock.timer();
-    const double end = static_cast<float>(t0 + d);
-    for (;;) {
-        double now = clock.timer();
-        if (now < t0)   // past midnight the clock starts again at 0
-            now += 86400.0;
-        if (now > end)
-            break;
-    }
-}
-
-bool frmMeasure::PassEvents()
-{
-    program_.services().eventPass->doEvents();
-    return !isUnloaded();
+    // The range list before the measure list here; the word comes out the same in either order.
+    return runContext.PrepareRun({[this] {
+                                      cboSweepI_Click();
+                                      cboMeasureVI_Click();
+                                  },
+                                  [this] { return MeasPmuWord; }, std::move(clearResults),
+                                  [this] { cboSweepI_Click(); }});
 }
 
 // ---------------------------------------------------------------- sweep
@@ -583,7 +542,7 @@ void frmMeasure::cmdPlot_Click()
     if (program_.run().refuses())
         return;
     const forms::RunState::Mark run(program_.run());
-    const measure::RunSetup setup = PrepareRun([this] {
+    const RunSetup setup = PrepareRun([this] {
         List1->Clear();
         Text2->setText(QString());
         Text3->setText(QString());
@@ -593,7 +552,7 @@ void frmMeasure::cmdPlot_Click()
     const float gain = setup.Rsense;
     const int32_t il = setup.OFFSET;
     SweepV(gain, il);
-    if (isUnloaded() || !PassEvents())
+    if (isUnloaded() || !runContext.PassEvents())
         return;
     // After a sweep both charts show point handles, unless "No Handles" takes them off below.
     sweepChartHandles = timeChartHandles = true;
@@ -697,7 +656,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
             lastFlush = now;
             flushRows();
         }
-        return PassEvents();
+        return runContext.PassEvents();
     };
 
     std::vector<double> codes(n + 1, 0.0), volts(n + 1, 0.0), adcV(n + 1, 0.0), measV(n + 1, 0.0),
@@ -717,15 +676,15 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     auto measurePoint = [&](int conversions) {
         const int32_t sent = word;
         p.SPIout(sent);
-        WaitSeconds(p.SettleDelay);
+        runContext.WaitSeconds(p.SettleDelay);
         double a = 0.0;
         if (conversions == 8) {
             int64_t sum = 0;
             for (int c = 0; c < 8; ++c)
-                sum += ConvertAdc();
+                sum += runContext.ConvertAdc();
             a = static_cast<double>(sum) / 8.0;
         } else {
-            a = ConvertAdc();
+            a = runContext.ConvertAdc();
         }
         adcV[i] = adcVoltsOf(a);
         double measured;
@@ -750,7 +709,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
         }
         if (!pass())
             return;
-        WaitSeconds(p.RestDelay);
+        runContext.WaitSeconds(p.RestDelay);
         ++i;
         writeText = hexText(word);
     }
@@ -761,7 +720,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
         measurePoint(1);
         if (!pass())
             return;
-        WaitSeconds(p.RestDelay);
+        runContext.WaitSeconds(p.RestDelay);
         writeText = hexText(word);
     }
 
@@ -800,7 +759,7 @@ void frmMeasure::SweepV(const float& gainRef, const int32_t& ilRef)
     Strip1->setTraceColour(chart::fromBgr(0xFF0000));
     Strip1->plot(values);
 
-    if (!PassEvents())
+    if (!runContext.PassEvents())
         return;
 
     // Endpoint-fit linearity from the ADC voltages. A zero code span or equal end voltages leave

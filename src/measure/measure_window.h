@@ -1,6 +1,6 @@
 #pragma once
 // The measurement window: sweeps, measurements against time and settling tests on the board ADC.
-#include "measure/run_support.h"
+#include "app/run_context.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
 
@@ -26,18 +26,13 @@ public:
     void cboSweepI_Click();
     QString NumberToHex(const int32_t& number, int16_t length) const;
 
-    // ---- run helpers shared by the sweep, the time run and the settling tests ----
-    // Run preparation: MEASOUT gain 0.2, offset DAC and gain read back, the window's DPS 1 word
-    // sent; clearResults empties the calling run's own result boxes (between the two range
-    // applications). Returns the sense resistor and OFFSET.
-    measure::RunSetup PrepareRun(const std::function<void()>& clearResults);
-    // One conversion: board request 0xE8, then the 16-bit result.
-    int32_t ConvertAdc();
-    // Busy wait on the program's clock; lets no events run. A passage of midnight counts as time.
-    void WaitSeconds(float d);
-    // One pass of pending events; false when the window has been unloaded meanwhile, and the run
-    // must stop without touching the window any more.
-    bool PassEvents();
+    // ---- runs ----
+    // The preparation of the sweep and the time run, with this window's lists and DPS 1 word;
+    // clearResults empties the calling run's own result boxes (between the two range
+    // applications).
+    RunSetup PrepareRun(std::function<void()> clearResults);
+    // The conversion, the clock wait and the event pass of this window's runs.
+    RunContext runContext;
     // A run has left point handles on the sweep chart / the time chart ("No Handles" hides them).
     bool sweepChartHandles = false;
     bool timeChartHandles = false;

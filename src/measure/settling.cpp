@@ -206,7 +206,7 @@ void SettlingPanel::cmdRangeChange_Click()
     txtfincode->setText(w_.NumberToHex(FinWord, 6));
     txtrange1->setText(w_.NumberToHex(TestWord1, 6));
     cboCurrent2_Click();
-    w_.WaitSeconds(0.2f);
+    w_.runContext.WaitSeconds(0.2f);
     txtrange2->setText(w_.NumberToHex(TestWord2, 6));
     w_.program().SPIout(TestWord2);
 }
@@ -228,7 +228,7 @@ void SettlingPanel::cmdWRITESET_Click()
     Text7->setText(w_.NumberToHex(TestWord1, 8));
     Text6->setText(w_.NumberToHex(TestWord2, 8));
     w_.program().SPIout(TestWord1);
-    w_.WaitSeconds(0.2f);
+    w_.runContext.WaitSeconds(0.2f);
     w_.program().SPIout(TestWord2);
 }
 

@@ -10,12 +10,6 @@
 
 namespace measure {
 
-float senseResistor(int rangeIndex)
-{
-    static const float table[] = {100000.0f, 20000.0f, 2000.0f, 200.0f, 20.0f, 10.0f, 5.0f};
-    return rangeIndex >= 0 && rangeIndex <= 6 ? table[rangeIndex] : 0.0f;
-}
-
 double forceFactor(float vrefVolts)
 {
     return 5.125 * static_cast<double>(vrefVolts);

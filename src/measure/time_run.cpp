@@ -186,7 +186,7 @@ void TimeRunPanel::cmdPlotit_Click()
         return;
     const forms::RunState::Mark run(p.run());
 
-    const measure::RunSetup setup = w_.PrepareRun([this] {
+    const RunSetup setup = w_.PrepareRun([this] {
         List2->Clear();
         txtX->setText(QString());
         txtY->setText(QString());
@@ -197,7 +197,7 @@ void TimeRunPanel::cmdPlotit_Click()
     TimeRsense = setup.Rsense;
     const int32_t il = setup.OFFSET;
     SweepandMeasure(TimeRsense, il);
-    if (w_.isUnloaded() || !w_.PassEvents())
+    if (w_.isUnloaded() || !w_.runContext.PassEvents())
         return;
     w_.timeChartHandles = true;
     w_.Check1_Click();
@@ -240,8 +240,8 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
     if (mode == 0 || mode == 1) {
         List2->AddItem(timerun::headerRow(mode));
         for (int i = 0; i <= timerun::kLastSample; ++i) {
-            w_.WaitSeconds(p.SettleDelay);
-            const int32_t adc = w_.ConvertAdc();
+            w_.runContext.WaitSeconds(p.SettleDelay);
+            const int32_t adc = w_.runContext.ConvertAdc();
             w_.AdcVolts[i] = measure::adcVoltsOf(adc);
             double measured;
             if (mode == 0)
@@ -253,9 +253,9 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
             SampleTimes[i] = t;
             List2->AddItem(timerun::sampleRow(i, adc, w_.AdcVolts[i], t, measured));
             t = t + p.CyclePeriod;
-            if (!w_.PassEvents())
+            if (!w_.runContext.PassEvents())
                 return;
-            w_.WaitSeconds(p.RestDelay);
+            w_.runContext.WaitSeconds(p.RestDelay);
         }
         if (!(mode == 0 ? minandmax(w_.MeasVolts) : minandmax(TimeCurrent)))
             return;
@@ -286,7 +286,7 @@ bool TimeRunPanel::minandmax(const std::vector<double>& values)
     Strip2->setXRange(0, 100);
     Strip2->setYRange(limits.bottom, limits.top);
     Strip2->plot(values);
-    return w_.PassEvents();
+    return w_.runContext.PassEvents();
 }
 
 void TimeRunPanel::Strip2_PointSelected(double x)

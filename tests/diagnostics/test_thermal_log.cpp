@@ -103,44 +103,6 @@ TEST(ThermalValues, DelayItemsAndPointNumbers)
         EXPECT_EQ(diag::PointIndex(x), i) << x;
 }
 
-// A clock that answers a list of readings, then keeps the last.
-class ScriptClock : public forms::Clock {
-public:
-    explicit ScriptClock(std::vector<float> readings) : readings_(std::move(readings)) {}
-    float timer() override
-    {
-        ++reads;
-        return readings_.at(std::min(reads - 1, static_cast<int>(readings_.size()) - 1));
-    }
-    int reads = 0;
-
-private:
-    std::vector<float> readings_;
-};
-
-struct WaitCase {
-    const char* name;
-    float t0, d;
-    std::vector<float> readings;
-    int reads;   // clock reads until the wait ends
-};
-
-TEST(ThermalValues, ClockWaitEndsOnceMoreThanTheIntervalHasPassed)
-{
-    const WaitCase cases[] = {
-        {"Plain", 100.0f, 0.1f, {100.0f, 100.05f, 100.1f, 100.11f}, 4},
-        {"ExactlyTheIntervalIsNotEnough", 100.0f, 0.5f, {100.5f, 100.5f, 100.75f}, 3},
-        {"ZeroWaitNeedsTheClockToMove", 200.0f, 0.0f, {200.0f, 200.01f}, 2},
-        {"MidnightCountsAsElapsed", 86399.95f, 0.1f, {86399.97f, 0.01f, 0.04f, 0.06f}, 4},
-        {"MidnightAfterTheIntervalEndsAtOnce", 86399.9f, 0.05f, {1.0f}, 1},
-    };
-    for (const WaitCase& c : cases) {
-        ScriptClock clock(c.readings);
-        diag::WaitSeconds(clock, c.t0, c.d);
-        EXPECT_EQ(clock.reads, c.reads) << c.name;
-    }
-}
-
 // ---- the window ----
 
 class ThermalLog : public ProgramFixture {

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -875,39 +876,43 @@ TEST_F(MeasureWindowTest, HandlesFollowTheNoHandlesBox)
     EXPECT_TRUE(w().Strip1->markers());
 }
 
-// A clock that starts again at 0 at midnight, with a cap so a wait that never ends shows up.
-class MidnightClock : public forms::Clock {
-public:
-    float timer() override
-    {
-        ++reads;
-        if (reads > 100000)
-            return seconds + 10000.0f;
-        const float now = seconds;
-        seconds += step;
-        if (seconds >= 86400.0f)
-            seconds -= 86400.0f;
-        return now;
-    }
-    float seconds = 0, step = 0.01f;
-    int reads = 0;
-};
-
-TEST_F(MeasureWindowTest, ClockWaits)
+TEST_F(MeasureWindowTest, ANoDelaySweepStillPollsTheClockAtEveryWait)
 {
-    struct Case { float start, d; int minReads, maxReads; };
-    for (const Case& c : std::vector<Case>{{86399.9f, 0.2f, 20, 25}, {36000.0f, 0.1f, 8, 13}, {86399.99f, 0.05f, 4, 8},
-                                           {100.0f, 0.0f, 0, 0}}) {
-        SCOPED_TRACE(c.start);
-        auto clock = std::make_unique<MidnightClock>();
-        MidnightClock* raw = clock.get();
-        raw->seconds = c.start;
-        program().services().clock = std::move(clock);
-        rec.clock = nullptr;
-        w().WaitSeconds(c.d);
-        EXPECT_GE(raw->reads, c.minReads);
-        EXPECT_LE(raw->reads, c.maxReads);
-    }
+    setOffset(0);
+    setSweep(0, 8, 4, 0);
+    pick(w().cboDela, 0);     // "No Delay": rest 0.0001 s
+    pick(w().cboMDelay, 0);   // "No Delay": settle 0
+    clearLog();
+    // What happened between clock reads: W a point's force word, C a conversion, P an event pass,
+    // r a clock read.
+    std::string events;
+    size_t seen = 0;
+    int passes = rec.eventPass->passes;
+    auto catchUp = [&] {
+        const auto& log = calls();
+        for (; seen < log.size(); ++seen) {
+            const auto& r = log[seen];
+            if (r.call != usblink::Call::Request)
+                continue;
+            if (r.request == 0xDD && r.direction == 0 && r.index == 0x08)
+                events += 'W';
+            if (r.request == 0xE8)
+                events += 'C';
+        }
+        for (; passes < rec.eventPass->passes; ++passes)
+            events += 'P';
+    };
+    rec.clock->onRead = [&] {
+        catchUp();
+        events += 'r';
+    };
+    w().cmdPlot->click();
+    rec.clock->onRead = nullptr;
+    catchUp();
+    // The settle wait of no time still reads its start and the clock once more, as the rest wait
+    // of 0.0001 s does; then the pass after the chart and the one after the sweep.
+    const std::string point = "Wrr" + std::string(8, 'C') + "Prr";
+    EXPECT_EQ(events, point + point + point + "PP");
 }
 
 TEST_F(MeasureWindowTest, CaptionsAndItems)

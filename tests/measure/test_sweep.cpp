@@ -93,14 +93,8 @@ TEST(SweepMath, LinearityErrorInCodes)
     }
 }
 
-TEST(SweepMath, SenseResistorsAndConversion)
+TEST(SweepMath, AdcConversion)
 {
-    const std::vector<float> table = {100000, 20000, 2000, 200, 20, 10, 5};
-    for (int r = 0; r < 7; ++r)
-        EXPECT_EQ(senseResistor(r), table[r]) << r;
-    EXPECT_EQ(senseResistor(7), 0.0f);
-    EXPECT_EQ(senseResistor(-1), 0.0f);
-
     EXPECT_DOUBLE_EQ(adcVoltsOf(32768), 2.5);
     EXPECT_DOUBLE_EQ(adcVoltsOf(13107.125), 13107.125 * 5 / 65536);
     struct Case { double adc; double k; int32_t offset; double volts; };
