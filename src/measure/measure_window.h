@@ -9,6 +9,7 @@
 #include <vector>
 
 class Program;
+class SweepPanel;
 class TimeRunPanel;
 class SettlingPanel;
 namespace chart { class StripChart; }
@@ -21,8 +22,7 @@ public:
     Program& program() { return program_; }
     void Form_Load() override;
 
-    // ---- public operations ----
-    void SweepV(const float& gain, const int32_t& il);
+    // ---- public operations (the sweep's and the time run's are their panels') ----
     void cboSweepI_Click();
     QString NumberToHex(const int32_t& number, int16_t length) const;
 
@@ -38,12 +38,8 @@ public:
     bool timeChartHandles = false;
 
     // ---- handlers ----
-    void cmdPlot_Click();
-    void Strip1_PointSelected(double x);
-    void txtstartV_KeyPress(int& keyAscii);
-    void txtendV_KeyPress(int& keyAscii);
-    void txtstep_KeyPress(int& keyAscii);
-    // The force-voltage entry check on any box (the time run's force box uses it too).
+    // The force-voltage entry check on any box: the sweep's start and end boxes, the time run's
+    // force box.
     void forceVoltageKeyPress(forms::Entry* box, int& keyAscii);
 
     void SSTab1_Click(int previousTab);
@@ -85,23 +81,8 @@ public:
     forms::Check* Check1;
     forms::Button* cmdEXIT;
 
-    // Sweep tab.
-    forms::Entry* txtstartV;
-    forms::Entry* txtendV;
-    forms::Entry* txtstep;
-    forms::Entry* txtstart;
-    forms::Entry* txtend;
-    forms::Entry* txtstepcode;
-    forms::Button* cmdPlot;
-    forms::ListBox* List1;
+    // Sweep tab: its help frame and copy button; the panel holds the rest.
     forms::Button* cmdCOPYTOCLIP;
-    forms::Entry* txtmin;
-    forms::Entry* txtMax;
-    forms::Entry* txtdifff;
-    forms::Entry* Text2;
-    forms::Entry* Text3;
-    forms::TabControl* SSTab2;
-    chart::StripChart* Strip1;
     forms::Frame* FrmHELP;
     forms::Label* Label16;
     forms::Label* Label30;
@@ -119,19 +100,17 @@ public:
     QAction* mnuComp;
     QAction* menuAbout;
 
-    // The tabs 1 and 2 of SSTab1 (their pages carry a QVBoxLayout).
+    // The tabs of SSTab1 (the pages of tabs 1 and 2 carry a QVBoxLayout).
+    SweepPanel* sweep = nullptr;
     TimeRunPanel* timeRun = nullptr;
     SettlingPanel* settling = nullptr;
 
     int32_t MeasPmuWord = 0;
     int16_t MeasureMode = 0;
 
-    // Sweep arrays, indices 0..N of the last sweep (AdcVolts and MeasVolts also the time run's).
-    std::vector<double> SweepCodes, SweepVolts, AdcVolts, MeasVolts, SweepCurrent, LinearityError;
+    // ADC volts and measured voltages of the last sweep or time run, whichever ran last.
+    std::vector<double> AdcVolts, MeasVolts;
 
 private:
-    // Sweep rows measured but not yet in List1 (they go in a few times a second).
-    void flushSweepRows();
-    QStringList sweepRows_;
     Program& program_;
 };

@@ -2,13 +2,17 @@
 
 #include "link/text_routines.h"
 
-#include "measure/run_support.h"
-
 #include <QLocale>
 #include <cfenv>
 #include <cmath>
 
 namespace measure {
+
+const QString kOutsideVoltageRange = QStringLiteral(
+    "Number outside possible voltage range, please refer to transfer function and offset dac setting and "
+    "review output voltage request. Min and Max for your reference/offset DAC settings are");
+const QString kOutsideReferenceRange =
+    QStringLiteral("Number outside Reference range. Please reenter reference voltage between 2V and +5V.");
 
 double forceFactor(float vrefVolts)
 {
@@ -84,6 +88,28 @@ double loopPointsOf(double startCode, double endCode, double stepCode)
 double linearityError(double adcVolts, double code, double firstCode, double first, double slope)
 {
     return (adcVolts - (first + (code - firstCode) * slope)) / slope;
+}
+
+Extremes extremes(const std::vector<double>& values)
+{
+    Extremes e;
+    if (values.empty())
+        return e;
+    e.min = e.max = static_cast<float>(values.front());
+    for (double a : values) {
+        const float v = static_cast<float>(a);
+        if (v > e.max)
+            e.max = v;
+        if (v < e.min)
+            e.min = v;
+    }
+    return e;
+}
+
+Limits sweepChartLimits(const Extremes& e)
+{
+    const double max = e.max, min = e.min;
+    return {max * 1.1, e.min <= 0.0f ? min * 1.1 : min * 0.9};
 }
 
 namespace {

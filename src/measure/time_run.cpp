@@ -4,7 +4,6 @@
 #include "app/reference.h"
 #include "link/hex_entry.h"
 #include "measure/measure_window.h"
-#include "measure/run_support.h"
 #include "measure/sweep.h"
 #include "platform/chart/strip_chart.h"
 #include "platform/forms/controls.h"
@@ -25,22 +24,6 @@ std::optional<int32_t> forceCode(double volts, int32_t offset, double k)
     if (!(code >= 0.0 && code <= 65535.0))
         return std::nullopt;
     return static_cast<int32_t>(code);
-}
-
-Extremes extremes(const std::vector<double>& values)
-{
-    Extremes e;
-    if (values.empty())
-        return e;
-    e.min = e.max = static_cast<float>(values.front());
-    for (double a : values) {
-        const float v = static_cast<float>(a);
-        if (v > e.max)
-            e.max = v;
-        if (v < e.min)
-            e.min = v;
-    }
-    return e;
 }
 
 Limits chartLimits(const Extremes& e)
@@ -91,10 +74,6 @@ QString readoutTime(double seconds)
 }  // namespace timerun
 
 namespace {
-
-const QString kVoltageRange = QStringLiteral(
-    "Number outside possible voltage range, please refer to transfer function and offset dac setting and "
-    "review output voltage request. Min and Max for your reference/offset DAC settings are");
 
 forms::Entry* display(QWidget* parent, const QString& name)
 {
@@ -219,7 +198,7 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
     const auto code = volts ? timerun::forceCode(*volts, il, k) : std::nullopt;
     if (!code) {
         const QString message = volts
-            ? kVoltageRange + measure::fixedText(k * (-il / 65535.0), 2) + QStringLiteral(" and ")
+            ? measure::kOutsideVoltageRange + measure::fixedText(k * (-il / 65535.0), 2) + QStringLiteral(" and ")
                   + measure::fixedText(k * (1.0 - il / 65535.0), 2)
             : boardlink::kNotValidNumber;
         boardlink::refuseEntry(*txtForceV, p.boxes(), message);

@@ -1,5 +1,7 @@
 #pragma once
 // Measurement against time: one forced voltage, 101 samples of the board ADC at the cycle period.
+#include "measure/sweep.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -17,12 +19,12 @@ constexpr int kLastSample = 100;   // samples 0..100
 // the code does not fit the 16-bit field of the force-DAC word.
 std::optional<int32_t> forceCode(double volts, int32_t offset, double k);
 
-// The smallest and largest value, compared in single precision, in index order.
-struct Extremes { float min = 0.0f, max = 0.0f; };
-Extremes extremes(const std::vector<double>& values);
+// The extremes as the sweep takes them.
+using measure::Extremes;
+using measure::extremes;
 
 // Y limits of the time chart: close around the values, on the side their sign needs.
-struct Limits { double top = 0.0, bottom = 0.0; };
+using measure::Limits;
 Limits chartLimits(const Extremes& e);
 
 // List rows; the header is empty for a measure mode that is neither 0 nor 1.

@@ -1,6 +1,7 @@
 // The measurement window: its settings, entry checks, the force-voltage sweep with its list,
 // extremes, chart, linearity rows and point readout, the copy buttons, menus and help frames.
 #include "measure/measure_window.h"
+#include "measure/sweep_panel.h"
 
 #include "diagnostics/about_box.h"
 #include "diagnostics/compensation_window.h"
@@ -66,9 +67,9 @@ protected:
 
     void setSweep(double startCode, double endCode, double stepCode, int32_t offset)
     {
-        w().txtstartV->setText(voltsFor(startCode, offset));
-        w().txtendV->setText(voltsFor(endCode, offset));
-        w().txtstep->setText(stepFor(stepCode));
+        w().sweep->txtstartV->setText(voltsFor(startCode, offset));
+        w().sweep->txtendV->setText(voltsFor(endCode, offset));
+        w().sweep->txtstep->setText(stepFor(stepCode));
     }
 
     // The ADC codes the board answered, grouped by the FIN DAC word each point sent.
@@ -95,8 +96,8 @@ protected:
     QStringList rows() const
     {
         QStringList out;
-        for (int i = 0; i < const_cast<MeasureWindowTest*>(this)->w().List1->ListCount(); ++i)
-            out << const_cast<MeasureWindowTest*>(this)->w().List1->List(i);
+        for (int i = 0; i < const_cast<MeasureWindowTest*>(this)->w().sweep->List1->ListCount(); ++i)
+            out << const_cast<MeasureWindowTest*>(this)->w().sweep->List1->List(i);
         return out;
     }
     void SetUp() override
@@ -121,7 +122,7 @@ TEST_F(MeasureWindowTest, LoadResetsTheChartsAndBuildsTheWordFromPmuWord)
     for (int pass = 0; pass < 3; ++pass) {
         EXPECT_FALSE(fresh.sweepChartHandles);
         EXPECT_FALSE(fresh.timeChartHandles);
-        EXPECT_FALSE(fresh.Strip1->markers()) << pass;
+        EXPECT_FALSE(fresh.sweep->Strip1->markers()) << pass;
         EXPECT_FALSE(strip2->markers()) << pass;
         fresh.Check1->click();
     }
@@ -289,17 +290,17 @@ TEST_F(MeasureWindowTest, SweepReadsTheReferenceFromItsOwnOptions)
         w().txtVREF->setText(c.other);
         w().optRef->select(c.option);
         program().VrefVolts = c.before;
-        w().txtstartV->setText("-1");
-        w().txtendV->setText("1");
-        w().txtstep->setText("1000");
-        w().cmdPlot->click();
+        w().sweep->txtstartV->setText("-1");
+        w().sweep->txtendV->setText("1");
+        w().sweep->txtstep->setText("1000");
+        w().sweep->cmdPlot->click();
         ASSERT_TRUE(boxes().empty());
         EXPECT_EQ(program().VrefVolts, c.vref);
         const double k = 5.125 * static_cast<double>(c.vref);
         const auto code = [&](double v) { return static_cast<int>(std::nearbyint((v + 0.5 * k) * 65536 / k)); };
-        EXPECT_EQ(w().txtstart->Text(), QString::number(code(-1), 16).toUpper());
-        EXPECT_EQ(w().txtend->Text(), QString::number(code(1), 16).toUpper());
-        EXPECT_EQ(w().txtstepcode->Text(),
+        EXPECT_EQ(w().sweep->txtstart->Text(), QString::number(code(-1), 16).toUpper());
+        EXPECT_EQ(w().sweep->txtend->Text(), QString::number(code(1), 16).toUpper());
+        EXPECT_EQ(w().sweep->txtstepcode->Text(),
                   QString::number(static_cast<int>(std::nearbyint(65536 * 1.0 / k)), 16).toUpper());
     }
 }
@@ -314,12 +315,12 @@ TEST_F(MeasureWindowTest, StepEntryCheck)
         SCOPED_TRACE(c.text.toStdString());
         make({});
         clearLog();
-        enter(w().txtstep, c.text);
+        enter(w().sweep->txtstep, c.text);
         EXPECT_EQ(boxes().size(), c.message.isEmpty() ? 0u : 1u);
         if (!boxes().empty()) {
             EXPECT_EQ(boxes()[0].text, c.message);
         }
-        EXPECT_EQ(w().txtstep->Text(), c.message.isEmpty() ? c.text : QString());
+        EXPECT_EQ(w().sweep->txtstep->Text(), c.message.isEmpty() ? c.text : QString());
         EXPECT_EQ(words(), std::vector<int32_t>{});
     }
 }
@@ -342,7 +343,7 @@ TEST_F(MeasureWindowTest, ForceVoltageEntryCheckReadsTheOffsetBack)
         w().optRef->select(1);
         setOffset(32768);
         clearLog();
-        forms::Entry* box = c.start ? w().txtstartV : w().txtendV;
+        forms::Entry* box = c.start ? w().sweep->txtstartV : w().sweep->txtendV;
         enter(box, c.text);
         EXPECT_EQ(words(), std::vector<int32_t>{0x8B0000});
         ASSERT_EQ(boxes().size(), c.message.isEmpty() ? 0u : 1u);
@@ -416,8 +417,8 @@ TEST_F(MeasureWindowTest, CopyButtonsPutTheListsOnTheClipboard)
 
     setOffset(32768);
     setSweep(32768, 32768 + 8, 4, 32768);
-    w().cmdPlot->click();
-    ASSERT_EQ(w().List1->ListCount(), 2 * 2 + 4);
+    w().sweep->cmdPlot->click();
+    ASSERT_EQ(w().sweep->List1->ListCount(), 2 * 2 + 4);
     w().cmdCOPYTOCLIP->click();
     EXPECT_EQ(rec.clipboard->content, rows().join("\r\n") + "\r\n");
     if (auto* list2 = w().findChild<forms::ListBox*>(QStringLiteral("List2"))) {
@@ -433,8 +434,8 @@ TEST_F(MeasureWindowTest, SweepListShowsEveryColumnInItsPlace)
     w().show();
     setOffset(32768);
     setSweep(32768, 32768 + 40, 4, 32768);
-    w().cmdPlot->click();
-    forms::ListBox& list = *w().List1;
+    w().sweep->cmdPlot->click();
+    forms::ListBox& list = *w().sweep->List1;
     ASSERT_EQ(list.ListCount(), 2 * 10 + 4);
     // Header and data rows at the top, linearity rows at the bottom, in the same columns.
     const std::map<int, qreal> top = expectCommonColumns(list);
@@ -472,7 +473,7 @@ TEST_P(SweepTest, PointsRowsExtremesChartAndLinearity)
     const int32_t sys = program().SysWord | 0x2000;
     const int32_t pmu = w().MeasPmuWord;
     clearLog();
-    w().cmdPlot->click();
+    w().sweep->cmdPlot->click();
     ASSERT_TRUE(boxes().empty());
 
     const int n = static_cast<int>(std::nearbyint((c.end - c.start) / c.step));
@@ -533,25 +534,25 @@ TEST_P(SweepTest, PointsRowsExtremesChartAndLinearity)
         mx = std::max(mx, static_cast<float>(v));
         mn = std::min(mn, static_cast<float>(v));
     }
-    EXPECT_EQ(w().txtmin->Text(), general(mn));
-    EXPECT_EQ(w().txtMax->Text(), general(mx));
-    EXPECT_EQ(w().txtdifff->Text(), general(static_cast<float>(mx - mn)));
+    EXPECT_EQ(w().sweep->txtmin->Text(), general(mn));
+    EXPECT_EQ(w().sweep->txtMax->Text(), general(mx));
+    EXPECT_EQ(w().sweep->txtdifff->Text(), general(static_cast<float>(mx - mn)));
     // The sweep chart: every point from X = 1, Y a tenth beyond the extremes, blue.
     const int points = n + 1;
-    EXPECT_EQ(w().Strip1->values(), measured);
-    EXPECT_EQ(w().Strip1->firstPoint(), 1);
-    EXPECT_EQ(w().Strip1->pointCount(), points);
-    EXPECT_EQ(w().Strip1->xMin(), 1);
-    EXPECT_EQ(w().Strip1->xMax(), points > 1 ? points : 2);
-    EXPECT_DOUBLE_EQ(w().Strip1->yMax(), mx * 1.1);
-    EXPECT_DOUBLE_EQ(w().Strip1->yMin(), mn <= 0 ? mn * 1.1 : mn * 0.9);
-    EXPECT_EQ(w().Strip1->traceColour(), QColor(0, 0, 255));
+    EXPECT_EQ(w().sweep->Strip1->values(), measured);
+    EXPECT_EQ(w().sweep->Strip1->firstPoint(), 1);
+    EXPECT_EQ(w().sweep->Strip1->pointCount(), points);
+    EXPECT_EQ(w().sweep->Strip1->xMin(), 1);
+    EXPECT_EQ(w().sweep->Strip1->xMax(), points > 1 ? points : 2);
+    EXPECT_DOUBLE_EQ(w().sweep->Strip1->yMax(), mx * 1.1);
+    EXPECT_DOUBLE_EQ(w().sweep->Strip1->yMin(), mn <= 0 ? mn * 1.1 : mn * 0.9);
+    EXPECT_EQ(w().sweep->Strip1->traceColour(), QColor(0, 0, 255));
     // After the run both charts show handles ("No Handles" is clear).
     auto* strip2 = w().findChild<chart::StripChart*>(QStringLiteral("Strip2"));
     ASSERT_NE(strip2, nullptr);
     EXPECT_TRUE(w().sweepChartHandles);
     EXPECT_TRUE(w().timeChartHandles);
-    EXPECT_TRUE(w().Strip1->markers());
+    EXPECT_TRUE(w().sweep->Strip1->markers());
     EXPECT_TRUE(strip2->markers());
     // Linearity rows.
     const double slope = (adcVolts[n] - adcVolts[0]) / (c.end - c.start);
@@ -561,9 +562,9 @@ TEST_P(SweepTest, PointsRowsExtremesChartAndLinearity)
         EXPECT_EQ(r[n + 3 + i], QString::number(c.codes[i]) + "\t" + general(err)) << i;
     }
     // Boxes of the last point.
-    EXPECT_EQ(w().txtstart->Text(), QString::number(static_cast<int>(c.start), 16).toUpper());
-    EXPECT_EQ(w().txtend->Text(), QString::number(static_cast<int>(c.end), 16).toUpper());
-    EXPECT_EQ(w().txtstepcode->Text(), QString::number(static_cast<int>(c.step), 16).toUpper());
+    EXPECT_EQ(w().sweep->txtstart->Text(), QString::number(static_cast<int>(c.start), 16).toUpper());
+    EXPECT_EQ(w().sweep->txtend->Text(), QString::number(static_cast<int>(c.end), 16).toUpper());
+    EXPECT_EQ(w().sweep->txtstepcode->Text(), QString::number(static_cast<int>(c.step), 16).toUpper());
     double lastSum = 0;
     for (int a : adc.back())
         lastSum += a;
@@ -599,7 +600,7 @@ TEST_F(MeasureWindowTest, CurrentModeTakesTheSenseResistorOfTheRange)
         program().SysWord = gain10 ? (program().SysWord | 0x1000) : (program().SysWord & ~0x1000);
         const float gain = gain10 ? 10.0f : 20.0f;
         clearLog();
-        w().cmdPlot->click();
+        w().sweep->cmdPlot->click();
         EXPECT_EQ(program().MiGain, gain);
         const auto adc = adcCodesByPoint();
         ASSERT_EQ(adc.size(), 3u);
@@ -615,45 +616,46 @@ TEST_F(MeasureWindowTest, CurrentModeTakesTheSenseResistorOfTheRange)
 
 TEST_F(MeasureWindowTest, RefusedSweepsMeasureNothing)
 {
-    // other: a text for the "Other" reference, which is then selected; empty for the 5 V reference.
-    struct Case { const char* label; QString start, end, step; QString message; forms::Entry* frmMeasure::*box;
+    // box: the box at fault, by name; other: a text for the "Other" reference, which is then
+    // selected; empty for the 5 V reference.
+    struct Case { const char* label; QString start, end, step; QString message; const char* box;
                   QString other = {}; };
     const QString order = "Start Voltage must be less than End Voltage.";
     const QString reference = "Number outside Reference range. Please reenter reference voltage between 2V and +5V.";
     const std::vector<Case> cases = {
-        {"start above end", "-1", "-5", "1000", order, &frmMeasure::txtstartV},
-        {"start equals end", "3", "3", "1000", order, &frmMeasure::txtstartV},
-        {"start not a number", "x", "3", "1000", "Not a valid number. Please reenter it.", &frmMeasure::txtstartV},
-        {"step not a number", "-1", "3", "", "Not a valid number. Please reenter it.", &frmMeasure::txtstep},
+        {"start above end", "-1", "-5", "1000", order, "txtstartV"},
+        {"start equals end", "3", "3", "1000", order, "txtstartV"},
+        {"start not a number", "x", "3", "1000", "Not a valid number. Please reenter it.", "txtstartV"},
+        {"step not a number", "-1", "3", "", "Not a valid number. Please reenter it.", "txtstep"},
         {"codes below 0", "-20", "3", "1000",
          "Start or end voltage gives a DAC code outside 0 to FFFF. Please review the voltages and the offset DAC setting.",
-         &frmMeasure::txtstartV},
+         "txtstartV"},
         {"codes above FFFF", "1", "20", "1000",
          "Start or end voltage gives a DAC code outside 0 to FFFF. Please review the voltages and the offset DAC setting.",
-         &frmMeasure::txtendV},
+         "txtendV"},
         {"both codes outside", "-20", "20", "1000",
          "Start or end voltage gives a DAC code outside 0 to FFFF. Please review the voltages and the offset DAC setting.",
-         &frmMeasure::txtstartV},
-        {"reference 0", "-1", "1", "1000", reference, &frmMeasure::txtVREF, "0"},
-        {"negative reference, negative step", "-1", "1", "-1000", reference, &frmMeasure::txtVREF, "-5"},
-        {"negative reference", "-1", "1", "1000", reference, &frmMeasure::txtVREF, "-2.5"},
+         "txtstartV"},
+        {"reference 0", "-1", "1", "1000", reference, "txtVREF", "0"},
+        {"negative reference, negative step", "-1", "1", "-1000", reference, "txtVREF", "-5"},
+        {"negative reference", "-1", "1", "1000", reference, "txtVREF", "-2.5"},
         {"step 0", "-1", "1", "0",
-         "Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.", &frmMeasure::txtstep},
+         "Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.", "txtstep"},
         {"step under half a code", "-1", "1", "0.1",
-         "Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.", &frmMeasure::txtstep},
+         "Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.", "txtstep"},
         {"negative step", "-1", "1", "-100",
-         "Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.", &frmMeasure::txtstep},
+         "Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.", "txtstep"},
         {"more than 32767 points", "-12.8", "12.8", "0.391",
-         "A sweep holds at most 32767 points. Please enter a larger voltage step.", &frmMeasure::txtstep},
+         "A sweep holds at most 32767 points. Please enter a larger voltage step.", "txtstep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         make({});
         rec.clock->step = 0.01f;
         setOffset(32768);
-        w().txtstartV->setText(c.start);
-        w().txtendV->setText(c.end);
-        w().txtstep->setText(c.step);
+        w().sweep->txtstartV->setText(c.start);
+        w().sweep->txtendV->setText(c.end);
+        w().sweep->txtstep->setText(c.step);
         if (!c.other.isEmpty()) {
             w().txtVREF->setText(c.other);
             w().optRef->select(2);
@@ -661,37 +663,37 @@ TEST_F(MeasureWindowTest, RefusedSweepsMeasureNothing)
         const int32_t sys = program().SysWord | 0x2000;
         const int32_t pmu = (w().MeasPmuWord & 0x287FF);
         clearLog();
-        w().cmdPlot->click();
+        w().sweep->cmdPlot->click();
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text, c.message);
         EXPECT_EQ(boxes()[0].title, QStringLiteral("Entry Error"));
         EXPECT_EQ(boxes()[0].icon, forms::Icon::Exclamation);
-        EXPECT_EQ((w().*(c.box))->Text(), QString());
+        EXPECT_EQ(control<forms::Entry>(&w(), c.box)->Text(), QString());
         // Only the box at fault is emptied.
-        struct Kept { forms::Entry* frmMeasure::*box; QString text; };
-        for (const Kept& k : std::vector<Kept>{{&frmMeasure::txtstartV, c.start}, {&frmMeasure::txtendV, c.end},
-                                               {&frmMeasure::txtstep, c.step}, {&frmMeasure::txtVREF, c.other}}) {
-            if (k.box != c.box && !k.text.isEmpty()) {
-                EXPECT_EQ((w().*(k.box))->Text(), k.text) << (w().*(k.box))->objectName().toStdString();
+        struct Kept { const char* box; QString text; };
+        for (const Kept& k : std::vector<Kept>{{"txtstartV", c.start}, {"txtendV", c.end},
+                                               {"txtstep", c.step}, {"txtVREF", c.other}}) {
+            if (QLatin1String(k.box) != QLatin1String(c.box) && !k.text.isEmpty()) {
+                EXPECT_EQ(control<forms::Entry>(&w(), k.box)->Text(), k.text) << k.box;
             }
         }
         EXPECT_EQ(words(), (std::vector<int32_t>{sys, 0x8B0000, 0x810000, pmu}));
         EXPECT_EQ(count(0xE8), 0);
-        EXPECT_EQ(w().List1->ListCount(), 0);
+        EXPECT_EQ(w().sweep->List1->ListCount(), 0);
         EXPECT_TRUE(w().sweepChartHandles);
-        EXPECT_TRUE(w().Strip1->markers());
+        EXPECT_TRUE(w().sweep->Strip1->markers());
     }
 }
 
 TEST_F(MeasureWindowTest, NumericComparisonOfStartAndEnd)
 {
     setOffset(0);
-    w().txtstartV->setText("9");
-    w().txtendV->setText("10");
-    w().txtstep->setText("500");
-    w().cmdPlot->click();
+    w().sweep->txtstartV->setText("9");
+    w().sweep->txtendV->setText("10");
+    w().sweep->txtstep->setText("500");
+    w().sweep->cmdPlot->click();
     EXPECT_TRUE(boxes().empty());
-    EXPECT_GT(w().List1->ListCount(), 4);
+    EXPECT_GT(w().sweep->List1->ListCount(), 4);
 }
 
 TEST_F(MeasureWindowTest, AStepBeyondTheSpanMeasuresTheStartAlone)
@@ -704,11 +706,11 @@ TEST_F(MeasureWindowTest, AStepBeyondTheSpanMeasuresTheStartAlone)
         make({});
         rec.clock->step = 0.01f;
         setOffset(32768);
-        w().txtstartV->setText("-1");
-        w().txtendV->setText("1");
-        w().txtstep->setText(c.step);
+        w().sweep->txtstartV->setText("-1");
+        w().sweep->txtendV->setText("1");
+        w().sweep->txtstep->setText(c.step);
         clearLog();
-        w().cmdPlot->click();
+        w().sweep->cmdPlot->click();
         EXPECT_TRUE(boxes().empty());
         const int start = static_cast<int>(std::nearbyint((-1 + 0.5 * k5()) * 65536 / k5()));
         std::vector<int32_t> fin;
@@ -723,7 +725,7 @@ TEST_F(MeasureWindowTest, AStepBeyondTheSpanMeasuresTheStartAlone)
         ASSERT_EQ(r.size(), 4);
         EXPECT_EQ(r[1].section('\t', 2, 2), QString::number(start));
         EXPECT_EQ(r[3], QString::number(start) + "\t");
-        EXPECT_EQ(w().SweepCodes, std::vector<double>{static_cast<double>(start)});
+        EXPECT_EQ(w().sweep->SweepCodes, std::vector<double>{static_cast<double>(start)});
     }
 }
 
@@ -732,19 +734,19 @@ TEST_F(MeasureWindowTest, ConstantAdcLeavesTheLinearityCellsEmpty)
     // One point only (N = 0): first and last ADC voltage are the same, so there is no slope.
     setOffset(0);
     setSweep(1000, 1001, 4, 0);
-    w().cmdPlot->click();
+    w().sweep->cmdPlot->click();
     const QStringList r = rows();
     ASSERT_EQ(r.size(), 4);
     EXPECT_EQ(r[3], QStringLiteral("1000\t"));
-    EXPECT_EQ(w().Strip1->values().size(), 1u);
-    EXPECT_TRUE(std::isnan(w().LinearityError.at(0)));
+    EXPECT_EQ(w().sweep->Strip1->values().size(), 1u);
+    EXPECT_TRUE(std::isnan(w().sweep->LinearityError.at(0)));
 }
 
 TEST_F(MeasureWindowTest, PointReadout)
 {
     setOffset(0);
     setSweep(100, 114, 4, 0);
-    w().cmdPlot->click();
+    w().sweep->cmdPlot->click();
     ASSERT_EQ(w().MeasVolts.size(), 5u);
     frmMeasure& f = w();
     f.show();
@@ -752,20 +754,20 @@ TEST_F(MeasureWindowTest, PointReadout)
     QTest::mouseClick(f.Label30, Qt::LeftButton);
     struct Case { int n; int point; };
     for (const Case& c : std::vector<Case>{{1, 0}, {3, 2}, {5, 4}}) {
-        QTest::mouseClick(f.Strip1->viewport(), Qt::LeftButton, {}, f.Strip1->positionOf(c.n));
-        EXPECT_EQ(f.Text2->Text(), QString::number(f.MeasVolts[c.point], 'f', 9)) << c.n;
-        EXPECT_EQ(f.Text3->Text(), QString::number(static_cast<int>(f.SweepCodes[c.point]), 16).toUpper()) << c.n;
+        QTest::mouseClick(f.sweep->Strip1->viewport(), Qt::LeftButton, {}, f.sweep->Strip1->positionOf(c.n));
+        EXPECT_EQ(f.sweep->Text2->Text(), QString::number(f.MeasVolts[c.point], 'f', 9)) << c.n;
+        EXPECT_EQ(f.sweep->Text3->Text(), QString::number(static_cast<int>(f.sweep->SweepCodes[c.point]), 16).toUpper()) << c.n;
     }
     struct Direct { double x; QString code; };
     for (const Direct& d : std::vector<Direct>{{2.5, "6C"}, {1, "64"}, {0, ""}, {6, ""}, {-3, ""}}) {
-        f.Strip1->PointSelected(d.x);
-        EXPECT_EQ(f.Text3->Text(), d.code) << d.x;
+        f.sweep->Strip1->PointSelected(d.x);
+        EXPECT_EQ(f.sweep->Text3->Text(), d.code) << d.x;
     }
     // The mode is read at the click: a voltage sweep holds no currents.
     pick(f.cboMeasureVI, 1);
-    f.Strip1->PointSelected(2);
-    EXPECT_EQ(f.Text2->Text(), QStringLiteral("0.000000000"));
-    EXPECT_EQ(f.Text3->Text(), QStringLiteral("68"));
+    f.sweep->Strip1->PointSelected(2);
+    EXPECT_EQ(f.sweep->Text2->Text(), QStringLiteral("0.000000000"));
+    EXPECT_EQ(f.sweep->Text3->Text(), QStringLiteral("68"));
 }
 
 TEST_F(MeasureWindowTest, AThousandPointSweepShowsItsLineWithHandlesAndTakesPressesAtItsEdges)
@@ -776,31 +778,31 @@ TEST_F(MeasureWindowTest, AThousandPointSweepShowsItsLineWithHandlesAndTakesPres
     f.show();
     f.SSTab1->setTab(0);
     QTest::mouseClick(f.Label30, Qt::LeftButton);   // the help frame gives way to the chart
-    f.cmdPlot->click();
-    ASSERT_EQ(f.Strip1->values().size(), 1001u);
-    ASSERT_TRUE(f.Strip1->markers());
-    const int withHandles = tracePixels(*f.Strip1);
+    f.sweep->cmdPlot->click();
+    ASSERT_EQ(f.sweep->Strip1->values().size(), 1001u);
+    ASSERT_TRUE(f.sweep->Strip1->markers());
+    const int withHandles = tracePixels(*f.sweep->Strip1);
     f.Check1->click();
-    ASSERT_FALSE(f.Strip1->markers());
-    const int without = tracePixels(*f.Strip1);
+    ASSERT_FALSE(f.sweep->Strip1->markers());
+    const int without = tracePixels(*f.sweep->Strip1);
     EXPECT_GT(without, 600);
     EXPECT_GE(withHandles, without);
     f.Check1->click();
 
     // At the plot's edges a press picks the end points; on the margins and labels it picks nothing.
-    const QRect plot = f.Strip1->chart()->plotArea().toRect();
+    const QRect plot = f.sweep->Strip1->chart()->plotArea().toRect();
     struct Press { const char* where; QPoint at; const char* code; };
     const Press presses[] = {
         {"just past the right edge", {plot.right() + 2, plot.center().y()}, "C350"},
         {"just before the left edge", {plot.left() - 2, plot.center().y()}, "2710"},
-        {"far right", {f.Strip1->width() - 1, plot.center().y()}, nullptr},
+        {"far right", {f.sweep->Strip1->width() - 1, plot.center().y()}, nullptr},
         {"on the Y labels", {plot.left() - 30, plot.center().y()}, nullptr},
-        {"below the X labels", {plot.center().x(), f.Strip1->height() - 1}, nullptr},
+        {"below the X labels", {plot.center().x(), f.sweep->Strip1->height() - 1}, nullptr},
     };
     for (const Press& p : presses) {
-        f.Text3->setText(QStringLiteral("old"));
-        QTest::mouseClick(f.Strip1->viewport(), Qt::LeftButton, {}, p.at);
-        EXPECT_EQ(f.Text3->Text(), p.code ? QString::fromLatin1(p.code) : QStringLiteral("old")) << p.where;
+        f.sweep->Text3->setText(QStringLiteral("old"));
+        QTest::mouseClick(f.sweep->Strip1->viewport(), Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(f.sweep->Text3->Text(), p.code ? QString::fromLatin1(p.code) : QStringLiteral("old")) << p.where;
     }
 }
 
@@ -808,9 +810,9 @@ TEST_F(MeasureWindowTest, ReadoutOfCode7685)
 {
     setOffset(0);
     setSweep(7685, 7689, 4, 0);
-    w().cmdPlot->click();
-    w().Strip1->PointSelected(1);
-    EXPECT_EQ(w().Text3->Text(), QStringLiteral("1E05"));
+    w().sweep->cmdPlot->click();
+    w().sweep->Strip1->PointSelected(1);
+    EXPECT_EQ(w().sweep->Text3->Text(), QStringLiteral("1E05"));
 }
 
 TEST_F(MeasureWindowTest, PlotDuringARunIsIgnoredAndListsTakeEffectNextRun)
@@ -820,12 +822,12 @@ TEST_F(MeasureWindowTest, PlotDuringARunIsIgnoredAndListsTakeEffectNextRun)
     int passes = 0;
     rec.eventPass->onPass = [&] {
         if (++passes == 1) {
-            w().cmdPlot->click();
+            w().sweep->cmdPlot->click();
             pick(w().cboMeasureVI, 1);
         }
     };
     clearLog();
-    w().cmdPlot->click();
+    w().sweep->cmdPlot->click();
     rec.eventPass->onPass = nullptr;
     const int32_t fin[] = {0x080000, 0x080004, 0x080008, 0x08000C};
     std::vector<int32_t> finWords;
@@ -849,7 +851,7 @@ TEST_F(MeasureWindowTest, ClosingTheWindowDuringARunStopsIt)
             program().frmMeasure().mnuClose->trigger();
     };
     clearLog();
-    w().cmdPlot->click();
+    w().sweep->cmdPlot->click();
     rec.eventPass->onPass = nullptr;
     EXPECT_FALSE(program().registry().isLoaded<frmMeasure>());
     std::vector<int32_t> finWords;
@@ -865,15 +867,15 @@ TEST_F(MeasureWindowTest, HandlesFollowTheNoHandlesBox)
 {
     setOffset(0);
     setSweep(0, 8, 4, 0);
-    w().cmdPlot->click();
-    EXPECT_TRUE(w().Strip1->markers());
+    w().sweep->cmdPlot->click();
+    EXPECT_TRUE(w().sweep->Strip1->markers());
     w().Check1->click();
-    EXPECT_FALSE(w().Strip1->markers());
-    w().cmdPlot->click();
+    EXPECT_FALSE(w().sweep->Strip1->markers());
+    w().sweep->cmdPlot->click();
     EXPECT_TRUE(w().sweepChartHandles);
-    EXPECT_FALSE(w().Strip1->markers());
+    EXPECT_FALSE(w().sweep->Strip1->markers());
     w().Check1->click();
-    EXPECT_TRUE(w().Strip1->markers());
+    EXPECT_TRUE(w().sweep->Strip1->markers());
 }
 
 TEST_F(MeasureWindowTest, ANoDelaySweepStillPollsTheClockAtEveryWait)
@@ -906,7 +908,7 @@ TEST_F(MeasureWindowTest, ANoDelaySweepStillPollsTheClockAtEveryWait)
         catchUp();
         events += 'r';
     };
-    w().cmdPlot->click();
+    w().sweep->cmdPlot->click();
     rec.clock->onRead = nullptr;
     catchUp();
     // The settle wait of no time still reads its start and the clock once more, as the rest wait
@@ -940,16 +942,16 @@ TEST_F(MeasureWindowTest, CaptionsAndItems)
     ASSERT_EQ(f.SSTab1->count(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(f.SSTab1->tabText(i), tabs[i]);
-    ASSERT_EQ(f.SSTab2->count(), 1);
-    EXPECT_EQ(f.SSTab2->tabText(0), QStringLiteral("Measout vs Code"));
-    EXPECT_EQ(f.cmdPlot->text(), QStringLiteral("PLOT"));
+    ASSERT_EQ(f.sweep->SSTab2->count(), 1);
+    EXPECT_EQ(f.sweep->SSTab2->tabText(0), QStringLiteral("Measout vs Code"));
+    EXPECT_EQ(f.sweep->cmdPlot->text(), QStringLiteral("PLOT"));
     EXPECT_EQ(f.cmdCOPYTOCLIP->text(), QStringLiteral("COPY DATA TO CLIPBOARD"));
     EXPECT_EQ(f.cmdCopy->text(), QStringLiteral("COPY DATA TO CLIPBOARD"));
     EXPECT_EQ(f.Check1->text(), QStringLiteral("No Handles"));
     EXPECT_EQ(f.cmdEXIT->text(), QStringLiteral("EXIT"));
-    EXPECT_EQ(f.txtstartV->Text(), QStringLiteral("-5"));
-    EXPECT_EQ(f.txtendV->Text(), QStringLiteral("5"));
-    EXPECT_EQ(f.txtstep->Text(), QStringLiteral("1000"));
+    EXPECT_EQ(f.sweep->txtstartV->Text(), QStringLiteral("-5"));
+    EXPECT_EQ(f.sweep->txtendV->Text(), QStringLiteral("5"));
+    EXPECT_EQ(f.sweep->txtstep->Text(), QStringLiteral("1000"));
     EXPECT_EQ(f.txtVREF->Text(), QStringLiteral("2"));
     EXPECT_EQ(f.Label16->Caption(), QStringLiteral("?"));
     EXPECT_EQ(f.Label30->Caption(), QStringLiteral("Close X"));

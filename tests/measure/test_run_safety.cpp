@@ -3,6 +3,7 @@
 // A copy pressed then takes every row measured so far.
 #include "diagnostics/diag_window.h"
 #include "measure/measure_window.h"
+#include "measure/sweep_panel.h"
 #include "measure/settling.h"
 #include "measure/time_run.h"
 #include "platform/usblink/trace.h"
@@ -34,7 +35,7 @@ inline void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 const PressCase kPresses[] = {
     {"Update", [](App& p) { p.frmMeasure().settling->cmdRangeChange->click(); }},
     {"WriteDacCodes", [](App& p) { p.frmMeasure().settling->cmdWRITESET->click(); }},
-    {"SweepPlot", [](App& p) { p.frmMeasure().cmdPlot->click(); }},
+    {"SweepPlot", [](App& p) { p.frmMeasure().sweep->cmdPlot->click(); }},
     {"TimePlot", [](App& p) { p.frmMeasure().timeRun->cmdPlotit->click(); }},
     {"TakeTempReadings", [](App& p) { p.frmDIAG().cmdPLOTTEMP->click(); }},
     {"ReadTemps", [](App& p) { p.frmDIAG().cmdReadI2C->click(); }},
@@ -94,7 +95,7 @@ protected:
         };
         frmMeasure& m = program().frmMeasure();
         switch (run) {
-        case Kind::Sweep: m.cmdPlot->click(); break;
+        case Kind::Sweep: m.sweep->cmdPlot->click(); break;
         case Kind::TimeRun: m.timeRun->cmdPlotit->click(); break;
         case Kind::ThermalLog: program().frmDIAG().cmdPLOTTEMP->click(); break;
         }
@@ -104,7 +105,7 @@ protected:
         for (const usblink::Record& r : calls())
             out.calls.push_back(usblink::traceLine(r));
         switch (run) {
-        case Kind::Sweep: out.rows = printable(rowsOf(m.List1)); break;
+        case Kind::Sweep: out.rows = printable(rowsOf(m.sweep->List1)); break;
         case Kind::TimeRun: out.rows = printable(rowsOf(m.timeRun->List2)); break;
         case Kind::ThermalLog: out.rows = printable(rowsOf(program().frmDIAG().List2)); break;
         }
@@ -144,7 +145,7 @@ TEST_F(RunSafety, TheTestSequencesWriteAgainOnceTheRunIsOver)
         if (++passes == 2)
             m.settling->cmdRangeChange->click();
     };
-    m.cmdPlot->click();
+    m.sweep->cmdPlot->click();
     rec.eventPass->onPass = nullptr;
     const int32_t pmu = program().PmuWord & 0x287FF;   // both lists unpicked: range 0
     clearLog();
@@ -159,7 +160,7 @@ TEST_F(RunSafety, ACopyDuringASweepHoldsEveryRowMeasuredSoFar)
 {
     prepare();
     frmMeasure& m = program().frmMeasure();
-    m.txtstep->setText(QStringLiteral("100"));   // 101 points
+    m.sweep->txtstep->setText(QStringLiteral("100"));   // 101 points
     std::vector<QString> copies;
     int passes = 0;
     rec.eventPass->onPass = [&] {
@@ -169,9 +170,9 @@ TEST_F(RunSafety, ACopyDuringASweepHoldsEveryRowMeasuredSoFar)
             copies.push_back(rec.clipboard->content);
         }
     };
-    m.cmdPlot->click();
+    m.sweep->cmdPlot->click();
     rec.eventPass->onPass = nullptr;
-    const QStringList rows = rowsOf(m.List1);
+    const QStringList rows = rowsOf(m.sweep->List1);
     ASSERT_EQ(rows.size(), 2 * 100 + 4);
     ASSERT_EQ(copies.size(), 3u);
     // The pass after point k - 1 sees the header and k data rows, in the list's own order.

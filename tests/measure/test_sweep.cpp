@@ -1,5 +1,4 @@
 // The sweep's computations on their own: codes, point counts, linearity, texts.
-#include "measure/run_support.h"
 #include "measure/sweep.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Measurement against time: the run's requests, rows, extremes, chart and point readout.
 #include "measure/measure_window.h"
+#include "measure/sweep_panel.h"
 #include "measure/sweep.h"
 #include "measure/time_run.h"
 #include "platform/chart/strip_chart.h"
@@ -413,7 +414,7 @@ TEST_F(TimeRunTest, AfterASweepTheVoltageReadoutReadsTheSweepsValues)
     plot();
     w().SSTab1->setTab(0);
     pick(w().cboSweepI, 4);   // a range whose clamps pass the load's current
-    w().cmdPlot->click();     // -5 V to 5 V in 1 V steps: 11 points
+    w().sweep->cmdPlot->click();     // -5 V to 5 V in 1 V steps: 11 points
     ASSERT_EQ(w().MeasVolts.size(), 11u);
     t().Strip2_PointSelected(4);
     EXPECT_EQ(t().txtY->Text(), timerun::readoutValue(w().MeasVolts[3]));
@@ -553,7 +554,7 @@ TEST_F(TimeRunTest, SecondPlotDuringTheRunIsRefusedAndTheRunCompletes)
         if (presses < 3) {
             ++presses;
             t().cmdPlotit->click();
-            w().cmdPlot->click();   // the sweep shares the sample arrays
+            w().sweep->cmdPlot->click();   // the sweep shares the sample arrays
         }
     };
     plot();
@@ -562,7 +563,7 @@ TEST_F(TimeRunTest, SecondPlotDuringTheRunIsRefusedAndTheRunCompletes)
     EXPECT_EQ(adcCodes().size(), 101u);
     EXPECT_EQ(t().List2->ListCount(), 105);
     EXPECT_EQ(w().MeasVolts.size(), 101u);
-    EXPECT_EQ(w().List1->ListCount(), 0);
+    EXPECT_EQ(w().sweep->List1->ListCount(), 0);
     EXPECT_FALSE(program().run().running());
     rec.eventPass->onPass = nullptr;
     plot();   // a later PLOT runs again
@@ -577,12 +578,12 @@ TEST_F(TimeRunTest, PlotDuringASweepIsRefusedAndTheSweepCompletes)
             t().cmdPlotit->click();
     };
     clearLog();
-    w().cmdPlot->click();   // 11 points
+    w().sweep->cmdPlot->click();   // 11 points
     rec.eventPass->onPass = nullptr;
     EXPECT_EQ(program().run().refused(), 1);
     EXPECT_EQ(t().List2->ListCount(), 0);
     EXPECT_EQ(w().MeasVolts.size(), 11u);
-    EXPECT_EQ(w().List1->ListCount(), 2 * 10 + 4) << "the sweep ran to its linearity rows";
+    EXPECT_EQ(w().sweep->List1->ListCount(), 2 * 10 + 4) << "the sweep ran to its linearity rows";
 }
 
 TEST_F(TimeRunTest, DelayChosenDuringTheRunAppliesFromTheNextSample)
