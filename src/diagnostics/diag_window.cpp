@@ -10,19 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-
-namespace diag {
-
-void ClickLabel::mousePressEvent(QMouseEvent* event)
-{
-    forms::Label::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && Click)
-        Click();
-}
-
-}  // namespace diag
 
 namespace {
 

@@ -2,7 +2,9 @@
 // The diagnostics window: the diagnostic register (DIAG path, TSENSE point, force-amplifier stage
 // test), its read-back, and the temperature sensor tab with the thermal log.
 #include "app/run_context.h"
+#include "platform/forms/click_label.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/help_frame.h"
 #include "platform/forms/registry.h"
 
 #include <QAction>
@@ -11,19 +13,6 @@
 
 class Program;
 namespace chart { class StripChart; }
-
-namespace diag {
-// A label that acts on a click.
-class ClickLabel : public forms::Label {
-    Q_OBJECT
-public:
-    using forms::Label::Label;
-    std::function<void()> Click;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-};
-}  // namespace diag
 
 class frmDIAG : public forms::Form {
     Q_OBJECT
@@ -116,9 +105,9 @@ public:
     forms::Entry* txtX;
     forms::ListBox* List2;
     forms::Button* cmdCopy;
-    diag::ClickLabel* Label29;
-    forms::Frame* FrmHELP;
-    diag::ClickLabel* Label30;
+    forms::ClickLabel* Label29;
+    forms::HelpFrame* FrmHELP;
+    forms::ClickLabel* Label30;
 
 private:
     void buildRegisterTabs();

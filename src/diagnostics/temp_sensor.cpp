@@ -7,10 +7,8 @@
 #include "link/text_routines.h"
 #include "platform/chart/strip_chart.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <optional>
@@ -35,13 +33,6 @@ forms::Entry* valueBox(QWidget* parent, const QString& name, const QString& text
     auto* box = new forms::Entry(parent, name, text);
     box->setFixedWidth(width);
     return box;
-}
-
-QLabel* wrapped(QWidget* parent, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
 }
 
 }  // namespace
@@ -122,8 +113,7 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     cboDelay->setMinimumWidth(100);
     txtcount = valueBox(page, QStringLiteral("txtcount"), QStringLiteral("0"), 70);
     Check2 = new forms::Check(page, QStringLiteral("Check2"), QStringLiteral("No Handles"), 1);
-    Label29 = new diag::ClickLabel(page, QStringLiteral("Label29"), QStringLiteral("?"), true);
-    Label29->setCursor(Qt::PointingHandCursor);
+    Label29 = new forms::ClickLabel(page, QStringLiteral("Label29"), QStringLiteral("?"), true);
     controls->addWidget(cmdPLOTTEMP, 0, 0);
     controls->addWidget(Check1, 1, 0);
     controls->addWidget(caption(page, QStringLiteral("Input delay betw readings")), 0, 1);
@@ -174,27 +164,17 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     cmdCopy = new forms::Button(page, QStringLiteral("cmdCopy"), QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), [this] { cmdCopy_Click(); });
     right->addWidget(cmdCopy);
 
-    FrmHELP = new forms::Frame(page, QStringLiteral("FrmHELP"), QStringLiteral("HELP!?"));
-    FrmHELP->setAutoFillBackground(true);
-    auto* helpColumn = new QVBoxLayout(FrmHELP);
-    Label30 = new diag::ClickLabel(FrmHELP, QStringLiteral("Label30"), QStringLiteral("Close X"));
-    Label30->setCursor(Qt::PointingHandCursor);
-    helpColumn->addWidget(Label30, 0, Qt::AlignRight);
     // The copies of the controls only show what to click; they do nothing.
-    helpColumn->addWidget(wrapped(FrmHELP, QStringLiteral("1000 temp readings can be made in one go. Start temp readings by clicking ")));
-    helpColumn->addWidget(new QPushButton(QStringLiteral("TAKE TEMP READINGS"), FrmHELP));
-    helpColumn->addWidget(wrapped(FrmHELP, QStringLiteral("1000 temp readings can be made in one go. Gathered array may be copied to clipboard and ported into Excel for analysis - At end of readings Click :")));
-    helpColumn->addWidget(new QPushButton(QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), FrmHELP));
-    helpColumn->addWidget(wrapped(FrmHELP, QStringLiteral("To Stop measurements, click STOP, to START, Click START and then click TAKE TEMP READINGS")));
-    auto* boxes = new QHBoxLayout;
-    boxes->addWidget(new QCheckBox(QStringLiteral("STOP"), FrmHELP));
-    boxes->addWidget(new QCheckBox(QStringLiteral("START"), FrmHELP));
-    boxes->addStretch(1);
-    helpColumn->addLayout(boxes);
-    helpColumn->addStretch(1);
+    FrmHELP = new forms::HelpFrame(page, QStringLiteral("FrmHELP"), QStringLiteral("Label30"), [this] { Label30_Click(); });
+    Label30 = FrmHELP->closeLabel();
+    FrmHELP->addText(QStringLiteral("1000 temp readings can be made in one go. Start temp readings by clicking "));
+    FrmHELP->addButtonPicture(QStringLiteral("TAKE TEMP READINGS"));
+    FrmHELP->addText(QStringLiteral("1000 temp readings can be made in one go. Gathered array may be copied to clipboard and ported into Excel for analysis - At end of readings Click :"));
+    FrmHELP->addButtonPicture(QStringLiteral("COPY PLOT DATA TO CLIPBOARD"));
+    FrmHELP->addText(QStringLiteral("To Stop measurements, click STOP, to START, Click START and then click TAKE TEMP READINGS"));
+    FrmHELP->addCheckPictures({QStringLiteral("STOP"), QStringLiteral("START")});
     listAndHelp->addWidget(FrmHELP);
     listAndHelp->setCurrentWidget(FrmHELP);
-    Label30->Click = [this] { Label30_Click(); };
 }
 
 // ---- one reading ----
@@ -381,5 +361,5 @@ void frmDIAG::Strip1_PointSelected(double x)
     txtX->setText(diag::FormatTime(p.TimeAxis[i]));
 }
 
-void frmDIAG::Label29_Click() { FrmHELP->show(); }
+void frmDIAG::Label29_Click() { FrmHELP->open(); }
 void frmDIAG::Label30_Click() { FrmHELP->hide(); }

@@ -10,96 +10,31 @@
 #include "measure/sweep_panel.h"
 #include "measure/time_run.h"
 #include "platform/chart/strip_chart.h"
+#include "platform/forms/click_label.h"
+#include "platform/forms/help_frame.h"
 #include "words/dac.h"
 #include "words/dps1.h"
 #include "words/system_control.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <utility>
 
 namespace {
 
-// A label that acts on a click.
-class ClickLabel : public forms::Label {
-public:
-    ClickLabel(QWidget* parent, const QString& name, const QString& caption, std::function<void()> click)
-        : forms::Label(parent, name, caption, true), click_(std::move(click))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && click_)
-            click_();
-    }
-
-private:
-    std::function<void()> click_;
-};
-
-// Keeps a help frame lying over a widget that someone else's layout places.
-class Overlay : public QObject {
-public:
-    Overlay(QWidget* under, QWidget* help) : QObject(help), under_(under), help_(help)
-    {
-        under->installEventFilter(this);
-        follow();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)
-            follow();
-        return false;
-    }
-
-private:
-    void follow()
-    {
-        help_->setGeometry(under_->geometry());
-        help_->raise();
-    }
-    QWidget* under_;
-    QWidget* help_;
-};
-
-forms::Frame* helpFrame(QWidget* parent, const QString& name, const QString& text, forms::Label*& close,
-                        const QString& closeName, std::function<void()> closeClick)
+// The help of the sweep and time tabs: the tab's text, then pictures of its PLOT and copy buttons.
+forms::HelpFrame* helpFrame(QWidget* parent, const QString& name, const QString& text, const QString& closeName,
+                            std::function<void()> closeClick)
 {
-    auto* frame = new forms::Frame(parent, name, QStringLiteral("HELP!?"));
-    frame->setAutoFillBackground(true);
-    auto* l = new QVBoxLayout(frame);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    close = new ClickLabel(frame, closeName, QStringLiteral("Close X"), std::move(closeClick));
-    top->addWidget(close);
-    l->addLayout(top);
-    auto* body = new QLabel(text, frame);
-    body->setWordWrap(true);
-    l->addWidget(body);
-    // Pictures of the buttons the text speaks of; they do nothing.
-    auto* plot = new QPushButton(QStringLiteral("PLOT"), frame);
-    plot->setFocusPolicy(Qt::NoFocus);
-    l->addWidget(plot, 0, Qt::AlignLeft);
-    auto* closing = new QLabel(QStringLiteral("At the end of the readings, the list data may be copied to clipboard "
-                                              "and brought to another program for analysis. "),
-                               frame);
-    closing->setWordWrap(true);
-    l->addWidget(closing);
-    auto* copy = new QPushButton(QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), frame);
-    copy->setFocusPolicy(Qt::NoFocus);
-    l->addWidget(copy, 0, Qt::AlignLeft);
-    l->addStretch(1);
+    auto* frame = new forms::HelpFrame(parent, name, closeName, std::move(closeClick));
+    frame->addText(text);
+    frame->addButtonPicture(QStringLiteral("PLOT"));
+    frame->addText(QStringLiteral("At the end of the readings, the list data may be copied to clipboard and brought to "
+                                  "another program for analysis. "));
+    frame->addButtonPicture(QStringLiteral("COPY PLOT DATA TO CLIPBOARD"));
     return frame;
 }
 
@@ -214,7 +149,8 @@ frmMeasure::frmMeasure(Program& program)
     // Sweep tab: the panel builds it; the "?" label, the copy button and the help frame are the
     // window's, where they stand in the tab.
     sweep = new SweepPanel(*this);
-    Label16 = new ClickLabel(sweepPage, QStringLiteral("Label16"), QStringLiteral("?"), [this] { Label16_Click(); });
+    Label16 = new forms::ClickLabel(sweepPage, QStringLiteral("Label16"), QStringLiteral("?"), true,
+                                    [this] { Label16_Click(); });
     sweep->plotRow->addWidget(Label16);
     cmdCOPYTOCLIP = new forms::Button(sweepPage, QStringLiteral("cmdCOPYTOCLIP"), QStringLiteral("COPY DATA TO CLIPBOARD"),
                                       [this] { cmdCOPYTOCLIP_Click(); });
@@ -226,7 +162,8 @@ frmMeasure::frmMeasure(Program& program)
                                        "the smaller the step, the longer it will take. Select the appropriate measure "
                                        "and current range and if a delay is required, then choose now too. To Start "
                                        "the measurements click :"),
-                        Label30, QStringLiteral("Label30"), [this] { Label30_Click(); });
+                        QStringLiteral("Label30"), [this] { Label30_Click(); });
+    Label30 = FrmHELP->closeLabel();
     sweep->chartStack->addWidget(FrmHELP);
     sweep->chartStack->setCurrentWidget(FrmHELP);
     // Room for the charts.
@@ -242,16 +179,17 @@ frmMeasure::frmMeasure(Program& program)
                                 [this] { cmdCopy_Click(); });
     timeRow->addWidget(cmdCopy);
     timeRow->addStretch(1);
-    Label29 = new ClickLabel(timePage, QStringLiteral("Label29"), QStringLiteral("?"), [this] { Label29_Click(); });
+    Label29 = new forms::ClickLabel(timePage, QStringLiteral("Label29"), QStringLiteral("?"), true,
+                                    [this] { Label29_Click(); });
     timeRow->addWidget(Label29);
     timeLayout->addLayout(timeRow);
     Frame9 = helpFrame(timePage, QStringLiteral("Frame9"),
                        QStringLiteral("Measure currents or voltages versus time. Simply select the different "
                                       "parameters, then click :"),
-                       Label17, QStringLiteral("Label17"), [this] { Label17_Click(); });
+                       QStringLiteral("Label17"), [this] { Label17_Click(); });
+    Label17 = Frame9->closeLabel();
     if (auto* strip2 = findChild<chart::StripChart*>(QStringLiteral("Strip2")); strip2 && strip2->parentWidget()) {
-        Frame9->setParent(strip2->parentWidget());
-        new Overlay(strip2, Frame9);
+        Frame9->lieOver(strip2);
     } else {
         timeLayout->addWidget(Frame9, 1);
     }
@@ -403,8 +341,7 @@ void frmMeasure::cmdCopy_Click()
 
 void frmMeasure::Label16_Click()
 {
-    FrmHELP->show();
-    FrmHELP->raise();
+    FrmHELP->open();
 }
 
 void frmMeasure::Label30_Click()
@@ -414,8 +351,7 @@ void frmMeasure::Label30_Click()
 
 void frmMeasure::Label29_Click()
 {
-    Frame9->show();
-    Frame9->raise();
+    Frame9->open();
 }
 
 void frmMeasure::Label17_Click()

@@ -1,7 +1,9 @@
 #pragma once
 // The measurement window: sweeps, measurements against time and settling tests on the board ADC.
 #include "app/run_context.h"
+#include "platform/forms/click_label.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/help_frame.h"
 #include "platform/forms/registry.h"
 
 #include <QAction>
@@ -83,15 +85,15 @@ public:
 
     // Sweep tab: its help frame and copy button; the panel holds the rest.
     forms::Button* cmdCOPYTOCLIP;
-    forms::Frame* FrmHELP;
-    forms::Label* Label16;
-    forms::Label* Label30;
+    forms::HelpFrame* FrmHELP;
+    forms::ClickLabel* Label16;
+    forms::ClickLabel* Label30;
 
     // Time tab: its help frame and copy button; the panel holds the rest.
     forms::Button* cmdCopy;
-    forms::Frame* Frame9;
-    forms::Label* Label29;
-    forms::Label* Label17;
+    forms::HelpFrame* Frame9;
+    forms::ClickLabel* Label29;
+    forms::ClickLabel* Label17;
 
     QAction* mnuClose;
     QAction* menuExit;

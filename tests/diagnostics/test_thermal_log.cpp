@@ -10,12 +10,16 @@
 #include "support/fixture.h"
 #include "top/app.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QTest>
 #include <QtCharts/QChart>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace {
@@ -707,6 +711,19 @@ TEST_F(ThermalLog, TheHelpFrameClosesAndOpensAgain)
     EXPECT_TRUE(w().FrmHELP->isHidden());
     QTest::mouseClick(w().Label29, Qt::LeftButton);
     EXPECT_FALSE(w().FrmHELP->isHidden());
+}
+
+TEST_F(ThermalLog, TheHelpFrameHoldsItsTextsAndPicturesInOrder)
+{
+    EXPECT_EQ(w().FrmHELP->title(), QStringLiteral("HELP!?"));
+    EXPECT_EQ(layoutTexts(*w().FrmHELP), (QStringList{
+                         "Close X", "1000 temp readings can be made in one go. Start temp readings by clicking ",
+                         "TAKE TEMP READINGS",
+                         "1000 temp readings can be made in one go. Gathered array may be copied to clipboard and "
+                         "ported into Excel for analysis - At end of readings Click :",
+                         "COPY PLOT DATA TO CLIPBOARD",
+                         "To Stop measurements, click STOP, to START, Click START and then click TAKE TEMP READINGS",
+                         "STOP", "START"}));
 }
 
 // ---- sensor bytes the simulated sensor never gives ----

@@ -972,20 +972,7 @@ TEST_F(MeasureWindowTest, CaptionsAndItems)
              {f.Frame9,
               {"Close X", "Measure currents or voltages versus time. Simply select the different parameters, then click :",
                "PLOT", closing, "COPY PLOT DATA TO CLIPBOARD"}}}) {
-        QStringList texts;
-        std::function<void(QLayout*)> walk = [&](QLayout* layout) {
-            for (int i = 0; i < layout->count(); ++i) {
-                QLayoutItem* item = layout->itemAt(i);
-                if (item->layout())
-                    walk(item->layout());
-                else if (auto* label = qobject_cast<QLabel*>(item->widget()))
-                    texts << label->text();
-                else if (auto* button = qobject_cast<QAbstractButton*>(item->widget()))
-                    texts << button->text();
-            }
-        };
-        walk(h.frame->layout());
-        EXPECT_EQ(texts, h.texts) << h.frame->objectName().toStdString();
+        EXPECT_EQ(layoutTexts(*h.frame), h.texts) << h.frame->objectName().toStdString();
     }
     // The time and settling panels build on these pages' layouts.
     EXPECT_NE(qobject_cast<QVBoxLayout*>(f.SSTab1->page(1)->layout()), nullptr);

@@ -6,9 +6,13 @@
 #include "platform/simboard/simboard.h"
 #include "registers/main_window.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QTest>
+#include <functional>
 
 QString firmwareFolder()
 {
@@ -180,4 +184,23 @@ void ProgramFixture::checkMasks(const std::vector<MaskCase>& cases, int32_t Prog
 void ProgramFixture::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList layoutTexts(const QWidget& widget)
+{
+    QStringList texts;
+    std::function<void(QLayout*)> walk = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->layout())
+                walk(item->layout());
+            else if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                texts << label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(item->widget()))
+                texts << button->text();
+        }
+    };
+    if (widget.layout())
+        walk(widget.layout());
+    return texts;
 }

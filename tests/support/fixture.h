@@ -112,3 +112,7 @@ QString firmwareFolder();
 QString bitsOf(int32_t word);
 // A word as the six hexadecimal digits the word boxes show.
 QString hex6(int32_t word);
+
+// The texts of a widget's labels and buttons in the order its layout places them, nested layouts
+// included (a help frame's texts and pictures).
+QStringList layoutTexts(const QWidget& widget);
