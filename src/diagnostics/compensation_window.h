@@ -3,14 +3,13 @@
 // compensation register 2 (the manual network), loaded and read back; a schematic of the manual
 // network shows each switch as the controls set it.
 #include "app/ports.h"
+#include "diagnostics/compensation_schematic.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
 #include "words/comp1.h"
 #include "words/comp2.h"
 
 #include <QAction>
-#include <QPointF>
-#include <array>
 #include <cstdint>
 
 class Program;
@@ -21,60 +20,6 @@ QStringList rzItems();
 QStringList rpItems();
 QStringList gmItems();
 }  // namespace comp2
-
-// One switch line of the schematic: drawn while visible.
-class SwitchLine {
-public:
-    SwitchLine() = default;
-    SwitchLine(QWidget* owner, QString name, QPointF from, QPointF to, bool visible);
-    const QString& name() const { return name_; }
-    bool Visible() const { return visible_; }
-    void setVisible(bool visible);
-    QPointF from() const { return from_; }
-    QPointF to() const { return to_; }
-
-private:
-    QWidget* owner_ = nullptr;
-    QString name_;
-    QPointF from_, to_;
-    bool visible_ = false;
-};
-
-// The manual network: gm stage, Rz with Cc0 and the switchable Cc1..Cc3, Rp, and the capacitors
-// CF0..CF5 on the line to the DUT, each CF switch in its small frame Frame6(k).
-class CompensationSchematic : public QWidget {
-    Q_OBJECT
-public:
-    explicit CompensationSchematic(QWidget* parent);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-    // Where the window places its check boxes and options.
-    QPoint ccBoxPlace(int k) const;   // k = 1..3
-    QPoint cfOptionPlace(int k) const;   // k = 0..5, 6 for "NONE"
-    // The texts the drawing carries.
-    static QStringList labels();
-
-    SwitchLine cc1ON, cc2on, cc3on;
-    SwitchLine Cc1off, cc2off, cc3off;
-    std::array<SwitchLine, 6> SWclosed, SWopen;
-    std::array<QRectF, 6> Frame6;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// The force loop driving the DUT load, a capacitance CR with its series resistance RC.
-class LoadPicture : public QWidget {
-    Q_OBJECT
-public:
-    explicit LoadPicture(QWidget* parent);
-    QSize sizeHint() const override { return {300, 190}; }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 class frmCompensation : public forms::Form, public TabbedForm {
     Q_OBJECT
