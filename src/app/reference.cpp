@@ -12,7 +12,7 @@ float referenceVolts(int index, const QString& otherText, float current)
     case 1: return 2.5f;
     case 2: {
         // A number too large for single precision would leave no number to compute with.
-        const auto v = boardlink::parseDecimal(otherText);
+        const auto v = text::parseDecimal(otherText);
         const float f = v ? static_cast<float>(*v) : current;
         return std::isfinite(f) ? f : current;
     }
@@ -22,11 +22,11 @@ float referenceVolts(int index, const QString& otherText, float current)
 
 float forceVolts(const ForceCodes& codes, float vrefVolts)
 {
-    const auto x1 = boardlink::parseHex(codes.x1);
-    const auto m = boardlink::parseHex(codes.m);
+    const auto x1 = text::parseHex(codes.x1);
+    const auto m = text::parseHex(codes.m);
     // OFFSET and c are read as 32-bit integers; an unreadable one counts as 0.
-    const double c = static_cast<int32_t>(boardlink::parseHex(codes.c).value_or(0));
-    const double offset = static_cast<int32_t>(boardlink::parseHex(codes.offset).value_or(0));
+    const double c = static_cast<int32_t>(text::parseHex(codes.c).value_or(0));
+    const double offset = static_cast<int32_t>(text::parseHex(codes.offset).value_or(0));
     float x2 = 0.0f;
     if (x1 && m)
         x2 = static_cast<float>(static_cast<double>(*x1) * (static_cast<double>(*m) + 1.0) / 65536.0 + (c - 32768.0));

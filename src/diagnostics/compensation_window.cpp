@@ -268,7 +268,7 @@ void frmCompensation::setAutomaticControls(bool enabled)
 
 void frmCompensation::showWord(int32_t word)
 {
-    Text1->setText(boardlink::HexPad(word, 6));
+    Text1->setText(text::HexPad(word, 6));
 }
 
 // ---- bit displays ----
@@ -400,7 +400,7 @@ void frmCompensation::cmdREADC1_Click()
     if (isUnloaded())
         return;
     int32_t answer = p.board().USBRead24();
-    lblREADSPI->setCaption(boardlink::HexPad(answer, 6));
+    lblREADSPI->setCaption(text::HexPad(answer, 6));
     showWord(readWord);
     DecToBinComp1(answer);
 }
@@ -413,7 +413,7 @@ void frmCompensation::cmdREADC2_Click()
     if (isUnloaded())
         return;
     int32_t answer = p.board().USBRead24();
-    lblREADSPI->setCaption(boardlink::HexPad(answer, 6));
+    lblREADSPI->setCaption(text::HexPad(answer, 6));
     showWord(readWord);
     DecToBinComp2(answer);
 }

@@ -271,7 +271,7 @@ void frmDIAG::Form_Load()
 
 QString frmDIAG::NumberToHex(const int32_t& number, int16_t length) const
 {
-    return boardlink::NumberToHex(number, length);
+    return text::NumberToHex(number, length);
 }
 
 void frmDIAG::DecToBinRDIAG(int32_t& word) { txtRD1->paint(word, kDisplayBound); }

@@ -215,14 +215,14 @@ void frmDIAG::cmdReadI2C_Click()
 
 bool frmDIAG::sensorValue(forms::Entry* box, uint32_t& value)
 {
-    const auto parsed = boardlink::parseHex(box->Text());
+    const auto parsed = text::parseHex(box->Text());
     if (!parsed) {
-        boardlink::refuseEntry(*box, program_.boxes(), boardlink::kNotValidNumber);
+        entry::refuseEntry(*box, program_.boxes(), entry::kNotValidNumber);
         return false;
     }
     if (*parsed > kRequestFieldMax) {
         // Wider than the request's field: it would name another register.
-        boardlink::refuseEntry(*box, program_.boxes(), kSensorRangeMessage);
+        entry::refuseEntry(*box, program_.boxes(), kSensorRangeMessage);
         return false;
     }
     value = *parsed;
@@ -251,7 +251,7 @@ void frmDIAG::cmdwriteTempSensor_Click()
 
 void frmDIAG::hexKeyPress(forms::Entry* box, int& keyAscii)
 {
-    boardlink::hexEntryKeyPress(*box, keyAscii, program_.boxes(), {0xFF, std::nullopt, kSensorRangeMessage}, {});
+    entry::hexEntryKeyPress(*box, keyAscii, program_.boxes(), {0xFF, std::nullopt, kSensorRangeMessage}, {});
 }
 
 void frmDIAG::txtAddrPtr_KeyPress(int& keyAscii) { hexKeyPress(txtAddrPtr, keyAscii); }
@@ -344,7 +344,7 @@ void frmDIAG::cmdCopy_Click()
 {
     forms::Clipboard& clipboard = *program_.services().clipboard;
     clipboard.clear();
-    clipboard.setText(boardlink::ListTextBlock(*List2));
+    clipboard.setText(text::ListTextBlock(*List2));
 }
 
 void frmDIAG::Strip1_PointSelected(double x)

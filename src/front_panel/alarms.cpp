@@ -108,8 +108,8 @@ void AlarmIndicators::readStatus(int32_t readWord)
     Program& p = w_.program();
     p.SPIout(readWord);
     const int32_t answer = p.board().USBRead24();
-    w_.txtRead->setText(boardlink::HexPad(answer, 6));
-    w_.txtWrite->setText(boardlink::HexPad(readWord, 6));
+    w_.txtRead->setText(text::HexPad(answer, 6));
+    w_.txtWrite->setText(text::HexPad(readWord, 6));
     showStatus(answer);
 }
 

@@ -82,7 +82,7 @@ std::optional<QString> rsenseRefusal(const QString& text)
 {
     const auto v = frontpanel::readSingle(text);
     if (!v)
-        return boardlink::kNotValidNumber;
+        return entry::kNotValidNumber;
     if (*v >= 0.4f && *v <= 256000.0f)
         return std::nullopt;
     return kRsenseOutOfRange;

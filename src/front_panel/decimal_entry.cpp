@@ -8,7 +8,7 @@ namespace frontpanel {
 
 std::optional<double> readDouble(const QString& text)
 {
-    return boardlink::parseDecimal(text);
+    return text::parseDecimal(text);
 }
 
 std::optional<float> readSingle(const QString& text)

@@ -133,7 +133,7 @@ void Dps2CompTwins::sendComp1()
     Program& p = w_.program();
     const int32_t word = p.Comp1Word;
     p.SPIout(word);
-    w_.txtWrite->setText(boardlink::HexPad(word, 6));
+    w_.txtWrite->setText(text::HexPad(word, 6));
 }
 
 void Dps2CompTwins::cboCR_Click()

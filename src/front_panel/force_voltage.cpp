@@ -20,7 +20,7 @@ double limitCode(double code) { return std::clamp(code, 0.0, 65536.0); }
 
 std::optional<uint32_t> code16(const QString& text)
 {
-    const auto v = boardlink::parseHex(text);
+    const auto v = text::parseHex(text);
     if (!v || *v > 0xFFFF)
         return std::nullopt;
     return v;

@@ -287,7 +287,7 @@ void frmMain::Form_Load()
 
 void frmMain::showAndSend(int32_t word)
 {
-    txtWrite->setText(boardlink::HexPad(word, 6));
+    txtWrite->setText(text::HexPad(word, 6));
     program_.SPIout(word);
 }
 
@@ -327,8 +327,8 @@ void frmMain::readRegister(int32_t readWord)
     Program& p = program_;
     p.SPIout(readWord);
     const int32_t answer = p.board().USBRead24();
-    txtWrite->setText(boardlink::HexPad(readWord, 6));
-    txtRead->setText(boardlink::HexPad(answer, 6));
+    txtWrite->setText(text::HexPad(readWord, 6));
+    txtRead->setText(text::HexPad(answer, 6));
 }
 
 void frmMain::Command4_Click() { readRegister(dps1::kReadWord); }
@@ -383,7 +383,7 @@ void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
     Program& p = program_;
     const auto entry = frontpanel::readSingle(box.Text());
     if (!entry) {
-        boardlink::refuseEntry(box, p.boxes(), boardlink::kNotValidNumber);
+        entry::refuseEntry(box, p.boxes(), entry::kNotValidNumber);
         return;
     }
     const int range = p.RangeIndex;
@@ -395,7 +395,7 @@ void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
         forms::Entry& rbox = range == 5 ? *txtEXT2Rsense : *txtEXT1rsense;
         const auto r = clamps::usableRsense(rbox.Text());
         if (!r) {
-            boardlink::refuseEntry(rbox, p.boxes(), *clamps::rsenseRefusal(rbox.Text()));
+            entry::refuseEntry(rbox, p.boxes(), *clamps::rsenseRefusal(rbox.Text()));
             return;
         }
         resistor = *r;
@@ -404,7 +404,7 @@ void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
     }
     const auto outcome = clamps::clampWord(side, *entry, range, resistor, p.VrefVolts, p.ImeasGain);
     if (!outcome.word) {
-        boardlink::refuseEntry(box, p.boxes(), outcome.refusal);
+        entry::refuseEntry(box, p.boxes(), outcome.refusal);
         return;
     }
     p.DacWord = *outcome.word;
@@ -419,7 +419,7 @@ void frmMain::rsenseEntry(forms::Entry& box, int keyAscii)
     if (keyAscii != forms::kEnterKey)
         return;
     if (const auto refusal = clamps::rsenseRefusal(box.Text()))
-        boardlink::refuseEntry(box, program_.boxes(), *refusal);
+        entry::refuseEntry(box, program_.boxes(), *refusal);
 }
 
 void frmMain::txtEXT1rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT1rsense, KeyAscii); }
@@ -449,21 +449,21 @@ void frmMain::txtV_KeyPress(int& KeyAscii)
     Program& p = program_;
     const auto volts = frontpanel::readSingle(txtV->Text());
     if (!volts) {
-        boardlink::refuseEntry(*txtV, p.boxes(), boardlink::kNotValidNumber);
+        entry::refuseEntry(*txtV, p.boxes(), entry::kNotValidNumber);
         return;
     }
     cboCurrent_Click();
     p.SPIout(p.PmuWord);
     if (!outputVrange()) {
         // The voltage itself is fine: it stays for another Enter once the codes are mended.
-        p.boxes().show(force::kUnreadableCodes, boardlink::kEntryErrorTitle, forms::Icon::Exclamation);
+        p.boxes().show(force::kUnreadableCodes, entry::kEntryErrorTitle, forms::Icon::Exclamation);
         return;
     }
     if (p.ZeroScaleV <= *volts && *volts <= p.FullScaleV) {
         SetForceV();
         txtV->setText(txtV->Text().toUpper());
     } else {
-        boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
+        entry::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
     }
 }
 
@@ -471,35 +471,35 @@ void frmMain::SetForceV()
 {
     Program& p = program_;
     if (!outputVrange()) {
-        p.boxes().show(force::kUnreadableCodes, boardlink::kEntryErrorTitle, forms::Icon::Exclamation);
+        p.boxes().show(force::kUnreadableCodes, entry::kEntryErrorTitle, forms::Icon::Exclamation);
         return;
     }
     const auto volts = frontpanel::readDouble(txtV->Text());
     if (!volts || *volts < p.ZeroScaleV || *volts > p.FullScaleV) {
-        boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
+        entry::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
         return;
     }
     ForceDacBoxes& dac = p.port<ForceDacBoxes>(FormId::frmMAINQX7310);
     const auto cal = force::readCalibration(OFFSETx1_0->Text(), dac.txtFINM().Text(), dac.txtFINC().Text());
     const auto code = cal ? force::inputCode(*volts, cal->offset, p.VrefVolts) : std::nullopt;
     if (!code) {
-        boardlink::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
+        entry::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
         return;
     }
-    const QString digits = boardlink::HexPad(*code, 4);
+    const QString digits = text::HexPad(*code, 4);
     txtDaccode->setText(digits);
     dac.txtFINx1().setText(digits);
     const float out = static_cast<float>(force::outputVolts(*code, *cal, p.VrefVolts));
     txtOutputV->setText(formatVolts(out));
     p.DacWord = spi::word(dac::kFinX1, *code);
     p.SPIout(p.DacWord);
-    txtWrite->setText(boardlink::HexPad(p.DacWord, 6));
+    txtWrite->setText(text::HexPad(p.DacWord, 6));
 }
 
 void frmMain::OFFSETx1_KeyPress(int /*Index*/, int& KeyAscii)
 {
     Program& p = program_;
-    boardlink::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), {0xFFFF, std::nullopt, force::kOffsetRange},
+    entry::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), {0xFFFF, std::nullopt, force::kOffsetRange},
                                 [this, &p](uint32_t code) {
                                     p.DacWord = spi::word(dac::kOffset, static_cast<int32_t>(code));
                                     showAndSend(p.DacWord);

@@ -125,7 +125,7 @@ void SystemDps1Twins::IMEASG_Click()
     }
     // Sent before the range names change, so a refused combination is already on the device.
     p.SPIout(p.SysWord);
-    w_.txtWrite->setText(boardlink::HexPad(p.SysWord, 6));
+    w_.txtWrite->setText(text::HexPad(p.SysWord, 6));
     w_.SetIrangeList();
 }
 

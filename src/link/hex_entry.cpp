@@ -4,14 +4,14 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/services.h"
 
-namespace boardlink {
+namespace entry {
 
 const QString kNotValidNumber = QStringLiteral("Not a valid number. Please reenter it.");
 const QString kEntryErrorTitle = QStringLiteral("Entry Error");
 
-HexVerdict checkHex(const QString& text, const HexRange& range, uint32_t* value)
+HexVerdict checkHex(const QString& typed, const HexRange& range, uint32_t* value)
 {
-    const auto parsed = parseHex(text);
+    const auto parsed = text::parseHex(typed);
     if (!parsed)
         return HexVerdict::NotANumber;
     if (*parsed > range.maximum || (range.minimum && *parsed < *range.minimum))
@@ -44,11 +44,11 @@ bool hexEntryKeyPress(forms::Entry& box, int keyAscii, forms::MessageBoxes& boxe
     case HexVerdict::Accepted:
         break;
     }
-    QString text = box.Text().toUpper();
-    box.setText(NormaliseHex(text));
+    QString typed = box.Text().toUpper();
+    box.setText(text::NormaliseHex(typed));
     if (action)
         action(value);
     return true;
 }
 
-}  // namespace boardlink
+}  // namespace entry

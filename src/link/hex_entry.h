@@ -9,7 +9,7 @@
 
 namespace forms { class Entry; class MessageBoxes; }
 
-namespace boardlink {
+namespace entry {
 
 extern const QString kNotValidNumber;   // "Not a valid number. Please reenter it."
 extern const QString kEntryErrorTitle;  // "Entry Error"
@@ -30,4 +30,4 @@ bool hexEntryKeyPress(forms::Entry& box, int keyAscii, forms::MessageBoxes& boxe
 // The refusal half on its own, for boxes with checks of their own.
 void refuseEntry(forms::Entry& box, forms::MessageBoxes& boxes, const QString& message);
 
-}  // namespace boardlink
+}  // namespace entry

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <cmath>
 
-namespace boardlink {
+namespace text {
 
 QString NormaliseHex(QString& text)
 {
@@ -75,4 +75,4 @@ std::optional<uint32_t> parseHex(const QString& text)
     return static_cast<uint32_t>(value);
 }
 
-}  // namespace boardlink
+}  // namespace text

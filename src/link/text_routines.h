@@ -6,7 +6,7 @@
 
 namespace forms { class ListBox; }
 
-namespace boardlink {
+namespace text {
 
 // Tidies a typed hexadecimal code: 8 characters keep their last four; upper case; 1..3 are
 // left-padded to four. Rewrites its argument and returns it.
@@ -29,4 +29,4 @@ std::optional<double> parseDecimal(const QString& text);
 // The whole text as an unsigned hexadecimal number of at most 32 bits.
 std::optional<uint32_t> parseHex(const QString& text);
 
-}  // namespace boardlink
+}  // namespace text

@@ -240,9 +240,9 @@ void frmMeasure::txtVREF_KeyPress(int& keyAscii)
         return;
     const auto n = measure::wholeNumberOf(txtVREF->Text());
     if (!n)
-        boardlink::refuseEntry(*txtVREF, program_.boxes(), boardlink::kNotValidNumber);
+        entry::refuseEntry(*txtVREF, program_.boxes(), entry::kNotValidNumber);
     else if (!(*n >= 1.9 && *n <= 5.1))
-        boardlink::refuseEntry(*txtVREF, program_.boxes(), measure::kOutsideReferenceRange);
+        entry::refuseEntry(*txtVREF, program_.boxes(), measure::kOutsideReferenceRange);
 }
 
 void frmMeasure::cboMeasureVI_Click()
@@ -326,7 +326,7 @@ void frmMeasure::cmdCOPYTOCLIP_Click()
     sweep->flushRows();
     auto& clip = *program_.services().clipboard;
     clip.clear();
-    clip.setText(boardlink::ListTextBlock(*sweep->List1));
+    clip.setText(text::ListTextBlock(*sweep->List1));
 }
 
 void frmMeasure::cmdCopy_Click()
@@ -334,7 +334,7 @@ void frmMeasure::cmdCopy_Click()
     auto& clip = *program_.services().clipboard;
     clip.clear();
     if (auto* list2 = findChild<forms::ListBox*>(QStringLiteral("List2")))
-        clip.setText(boardlink::ListTextBlock(*list2));
+        clip.setText(text::ListTextBlock(*list2));
     else
         clip.setText(QString());
 }
@@ -369,7 +369,7 @@ void frmMeasure::menuAbout_Click() { program_.show(FormId::frmAbout); }
 
 QString frmMeasure::NumberToHex(const int32_t& number, int16_t length) const
 {
-    return boardlink::NumberToHex(number, length);
+    return text::NumberToHex(number, length);
 }
 
 // ---------------------------------------------------------------- run helpers
@@ -401,12 +401,12 @@ void frmMeasure::forceVoltageKeyPress(forms::Entry* box, int& keyAscii)
     const QString maxText = measure::fixedText(vmax, 2);
     const QString minText = measure::fixedText(vmin, 2);
     if (!n) {
-        boardlink::refuseEntry(*box, p.boxes(), boardlink::kNotValidNumber);
+        entry::refuseEntry(*box, p.boxes(), entry::kNotValidNumber);
         return;
     }
     const double top = measure::numberOf(maxText).value_or(vmax);
     const double bottom = measure::numberOf(minText).value_or(vmin);
     if (*n > top || *n < bottom)
-        boardlink::refuseEntry(*box, p.boxes(), measure::kOutsideVoltageRange + minText + QStringLiteral(" and ") + maxText);
+        entry::refuseEntry(*box, p.boxes(), measure::kOutsideVoltageRange + minText + QStringLiteral(" and ") + maxText);
 }
 

@@ -42,7 +42,7 @@ int32_t finDacWord(uint32_t code)
 
 namespace {
 
-const boardlink::HexRange kCodeBox{0xFFFF, std::nullopt, settling::kCodeRange};
+const entry::HexRange kCodeBox{0xFFFF, std::nullopt, settling::kCodeRange};
 
 forms::Entry* display(QWidget* parent, const QString& name)
 {
@@ -178,14 +178,14 @@ void SettlingPanel::cboFINREG_Click()
 std::optional<uint32_t> SettlingPanel::codeOf(forms::Entry* box)
 {
     uint32_t value = 0;
-    switch (boardlink::checkHex(box->Text(), kCodeBox, &value)) {
-    case boardlink::HexVerdict::Accepted:
+    switch (entry::checkHex(box->Text(), kCodeBox, &value)) {
+    case entry::HexVerdict::Accepted:
         return value;
-    case boardlink::HexVerdict::NotANumber:
-        boardlink::refuseEntry(*box, w_.program().boxes(), boardlink::kNotValidNumber);
+    case entry::HexVerdict::NotANumber:
+        entry::refuseEntry(*box, w_.program().boxes(), entry::kNotValidNumber);
         break;
-    case boardlink::HexVerdict::OutOfRange:
-        boardlink::refuseEntry(*box, w_.program().boxes(), settling::kCodeRange);
+    case entry::HexVerdict::OutOfRange:
+        entry::refuseEntry(*box, w_.program().boxes(), settling::kCodeRange);
         break;
     }
     return std::nullopt;
@@ -234,7 +234,7 @@ void SettlingPanel::cmdWRITESET_Click()
 
 void SettlingPanel::codeKeyPress(forms::Entry* box, int& keyAscii)
 {
-    boardlink::hexEntryKeyPress(*box, keyAscii, w_.program().boxes(), kCodeBox, {});
+    entry::hexEntryKeyPress(*box, keyAscii, w_.program().boxes(), kCodeBox, {});
 }
 
 void SettlingPanel::txtdin_KeyPress(int& keyAscii)

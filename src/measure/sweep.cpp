@@ -43,7 +43,7 @@ double roundEven(double v)
 
 std::optional<double> numberOf(const QString& text)
 {
-    return boardlink::parseDecimal(text);
+    return text::parseDecimal(text);
 }
 
 std::optional<int32_t> wholeNumberOf(const QString& text)

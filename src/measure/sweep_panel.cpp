@@ -217,12 +217,12 @@ std::optional<SweepPanel::Plan> SweepPanel::planSweep(float gain, int32_t il)
     const auto step = numberOf(txtstep->Text());
     for (auto [value, box] : {std::pair{startV, txtstartV}, {endV, txtendV}, {step, txtstep}}) {
         if (!value) {
-            boardlink::refuseEntry(*box, p.boxes(), boardlink::kNotValidNumber);
+            entry::refuseEntry(*box, p.boxes(), entry::kNotValidNumber);
             return std::nullopt;
         }
     }
     if (!(*startV < *endV)) {
-        boardlink::refuseEntry(*txtstartV, p.boxes(), kStartBeforeEnd);
+        entry::refuseEntry(*txtstartV, p.boxes(), kStartBeforeEnd);
         return std::nullopt;
     }
     // The reference from this window's own options.
@@ -235,7 +235,7 @@ std::optional<SweepPanel::Plan> SweepPanel::planSweep(float gain, int32_t il)
     plan.vref = p.VrefVolts;
     // An "Other" reference of 0 or below leaves no transfer: no codes, or codes running backwards.
     if (!(plan.vref > 0.0f)) {
-        boardlink::refuseEntry(*w_.txtVREF, p.boxes(), kOutsideReferenceRange);
+        entry::refuseEntry(*w_.txtVREF, p.boxes(), kOutsideReferenceRange);
         return std::nullopt;
     }
     plan.k = forceFactor(plan.vref);
@@ -248,21 +248,21 @@ std::optional<SweepPanel::Plan> SweepPanel::planSweep(float gain, int32_t il)
     // What the device cannot carry: codes beyond the 16-bit field, no step, too many points.
     // The box at fault is emptied: the start box when both are.
     if (!(plan.startCode >= 0 && plan.startCode <= 65535)) {
-        boardlink::refuseEntry(*txtstartV, p.boxes(), kCodesOutsideRange);
+        entry::refuseEntry(*txtstartV, p.boxes(), kCodesOutsideRange);
         return std::nullopt;
     }
     if (!(plan.endCode >= 0 && plan.endCode <= 65535)) {
-        boardlink::refuseEntry(*txtendV, p.boxes(), kCodesOutsideRange);
+        entry::refuseEntry(*txtendV, p.boxes(), kCodesOutsideRange);
         return std::nullopt;
     }
     if (!(stepCode >= 1)) {
-        boardlink::refuseEntry(*txtstep, p.boxes(), kStepTooSmall);
+        entry::refuseEntry(*txtstep, p.boxes(), kStepTooSmall);
         return std::nullopt;
     }
 
     const double nD = lastIndexOf(plan.startCode, plan.endCode, stepCode);
     if (loopPointsOf(plan.startCode, plan.endCode, stepCode) > 32767 || nD > 32766) {
-        boardlink::refuseEntry(*txtstep, p.boxes(), kTooManyPoints);
+        entry::refuseEntry(*txtstep, p.boxes(), kTooManyPoints);
         return std::nullopt;
     }
     plan.n = static_cast<int>(nD);
@@ -452,7 +452,7 @@ void SweepPanel::txtstep_KeyPress(int& keyAscii)
         return;
     const auto n = measure::wholeNumberOf(txtstep->Text());
     if (!n)
-        boardlink::refuseEntry(*txtstep, w_.program().boxes(), boardlink::kNotValidNumber);
+        entry::refuseEntry(*txtstep, w_.program().boxes(), entry::kNotValidNumber);
     else if (*n < 0 || *n > 1000)
-        boardlink::refuseEntry(*txtstep, w_.program().boxes(), kOutsideStepRange);
+        entry::refuseEntry(*txtstep, w_.program().boxes(), kOutsideStepRange);
 }

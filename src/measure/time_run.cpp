@@ -200,8 +200,8 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
         const QString message = volts
             ? measure::kOutsideVoltageRange + measure::fixedText(k * (-il / 65535.0), 2) + QStringLiteral(" and ")
                   + measure::fixedText(k * (1.0 - il / 65535.0), 2)
-            : boardlink::kNotValidNumber;
-        boardlink::refuseEntry(*txtForceV, p.boxes(), message);
+            : entry::kNotValidNumber;
+        entry::refuseEntry(*txtForceV, p.boxes(), message);
         return;
     }
     txtForceC->setText(measure::hexText(*code));

@@ -124,7 +124,7 @@ void BoardControlsPanel::cmdRESET_Click()
 
 void BoardControlsPanel::Text1_KeyPress(int& keyAscii)
 {
-    boardlink::hexEntryKeyPress(*w_.Text1, keyAscii, w_.program().boxes(),
+    entry::hexEntryKeyPress(*w_.Text1, keyAscii, w_.program().boxes(),
                            {board_controls::kMaximumWord, std::nullopt, board_controls::kWordRangeMessage},
                            [this](uint32_t value) { w_.SPIout(static_cast<int32_t>(value)); });
 }
@@ -132,8 +132,8 @@ void BoardControlsPanel::Text1_KeyPress(int& keyAscii)
 void BoardControlsPanel::Text1_LostFocus()
 {
     forms::Entry& box = *w_.Text1;
-    if (!boardlink::parseHex(box.Text())) {
-        boardlink::refuseEntry(box, w_.program().boxes(), boardlink::kNotValidNumber);
+    if (!text::parseHex(box.Text())) {
+        entry::refuseEntry(box, w_.program().boxes(), entry::kNotValidNumber);
         return;
     }
     box.setText(box.Text().toUpper());

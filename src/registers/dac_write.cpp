@@ -287,7 +287,7 @@ void DacWritePanel::load(uint32_t code, int address)
 
 bool DacWritePanel::writeCode(forms::Entry& box, int keyAscii, int address, const QString& message, uint32_t maximum)
 {
-    return boardlink::hexEntryKeyPress(box, keyAscii, w_.program().boxes(), {maximum, std::nullopt, message},
+    return entry::hexEntryKeyPress(box, keyAscii, w_.program().boxes(), {maximum, std::nullopt, message},
                                   [&](uint32_t value) { load(value, address); });
 }
 
@@ -301,19 +301,19 @@ void DacWritePanel::txtFINx1_KeyPress(int& KeyAscii)
     if (KeyAscii != forms::kEnterKey)
         return;
     // The readout needs the offset code as well, so both boxes must hold numbers.
-    const auto x1 = boardlink::parseHex(txtFINx1->Text());
-    const auto offset = boardlink::parseHex(OFFSETx1_0->Text());
+    const auto x1 = text::parseHex(txtFINx1->Text());
+    const auto offset = text::parseHex(OFFSETx1_0->Text());
     if (!x1 || !offset) {
-        boardlink::refuseEntry(*txtFINx1, w_.program().boxes(), boardlink::kNotValidNumber);
+        entry::refuseEntry(*txtFINx1, w_.program().boxes(), entry::kNotValidNumber);
         return;
     }
     if (*x1 > 0xFFFF) {
-        boardlink::refuseEntry(*txtFINx1, w_.program().boxes(), kRangeA);
+        entry::refuseEntry(*txtFINx1, w_.program().boxes(), kRangeA);
         return;
     }
     outputV();
-    QString text = txtFINx1->Text().toUpper();
-    txtFINx1->setText(boardlink::NormaliseHex(text));
+    QString typed = txtFINx1->Text().toUpper();
+    txtFINx1->setText(text::NormaliseHex(typed));
     load(*x1, dac::kFinX1);
 }
 
@@ -354,13 +354,13 @@ void DacWritePanel::txtCLHx1_KeyPress(int Index, int& KeyAscii)
     // Too large and too small have messages of their own.
     forms::Entry& box = *it->second;
     if (KeyAscii == forms::kEnterKey) {
-        const auto value = boardlink::parseHex(box.Text());
+        const auto value = text::parseHex(box.Text());
         if (value && *value > 0xFFFF) {
-            boardlink::refuseEntry(box, w_.program().boxes(), kRangeC);
+            entry::refuseEntry(box, w_.program().boxes(), kRangeC);
             return;
         }
     }
-    boardlink::hexEntryKeyPress(box, KeyAscii, w_.program().boxes(), {0xFFFF, 0x8000u, kRangeD},
+    entry::hexEntryKeyPress(box, KeyAscii, w_.program().boxes(), {0xFFFF, 0x8000u, kRangeD},
                            [&](uint32_t value) { load(value, dac::kClhX1); });
 }
 
@@ -369,7 +369,7 @@ void DacWritePanel::resendClampX1(const std::map<int, forms::Entry*>& x1Boxes, i
     auto it = x1Boxes.find(Index);
     if (it == x1Boxes.end())
         return;
-    const auto code = boardlink::parseHex(it->second->Text());
+    const auto code = text::parseHex(it->second->Text());
     if (code && *code <= 0xFFFF)
         load(*code, address);
 }
@@ -426,7 +426,7 @@ void DacWritePanel::outputV()
 
 void DacWritePanel::rampEntry(forms::Entry& box, int keyAscii, int address, uint32_t maximum, const QString& message)
 {
-    boardlink::hexEntryKeyPress(box, keyAscii, w_.program().boxes(), {maximum, std::nullopt, message}, [&](uint32_t value) {
+    entry::hexEntryKeyPress(box, keyAscii, w_.program().boxes(), {maximum, std::nullopt, message}, [&](uint32_t value) {
         Program& p = w_.program();
         p.RampWord = spi::word(address, static_cast<int32_t>(value));
         w_.Text1->setText(w_.NumberToHex(p.RampWord, 6));

@@ -209,12 +209,12 @@ void frmMAINQX7310::SPIout(const int32_t& code)
 
 QString frmMAINQX7310::NumberToHex(const int32_t& number, int16_t length) const
 {
-    return boardlink::NumberToHex(number, length);
+    return text::NumberToHex(number, length);
 }
 
 QString frmMAINQX7310::ListTextBlock(const forms::ListBox& list) const
 {
-    return boardlink::ListTextBlock(list);
+    return text::ListTextBlock(list);
 }
 
 void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)

@@ -113,7 +113,7 @@ void frmMEASOUTGAIN::cmdOK_Click()
     p.SysWord = sys::withMeasoutGain(p.SysWord, 1);
     // A closed register window comes back with its start-up first; the box then shows the image as it is.
     frmMAINQX7310& w = frmMAINQX7310::of(p);
-    w.Text1->setText(boardlink::HexPad(p.SysWord, 6));
+    w.Text1->setText(text::HexPad(p.SysWord, 6));
     unload();
 }
 
@@ -122,6 +122,6 @@ void frmMEASOUTGAIN::cmdSysInfo_Click()
     Program& p = program_;
     p.SysWord = sys::withMeasoutGain(p.SysWord, 0);
     frmMAINQX7310& w = frmMAINQX7310::of(p);
-    w.Text1->setText(boardlink::HexPad(p.SysWord, 6));
+    w.Text1->setText(text::HexPad(p.SysWord, 6));
     unload();
 }

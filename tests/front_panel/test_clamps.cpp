@@ -97,7 +97,7 @@ TEST(RsenseCheck, AcceptsPointFourTo256k)
         {"0.4", nullptr}, {"1", nullptr}, {"256000", nullptr}, {" 12.5 ", nullptr},
         {"0.3", &clamps::kRsenseOutOfRange}, {"300000", &clamps::kRsenseOutOfRange},
         {"256001", &clamps::kRsenseOutOfRange}, {"-1", &clamps::kRsenseOutOfRange}, {"0", &clamps::kRsenseOutOfRange},
-        {"abc", &boardlink::kNotValidNumber}, {"", &boardlink::kNotValidNumber}, {"1.2.3", &boardlink::kNotValidNumber},
+        {"abc", &entry::kNotValidNumber}, {"", &entry::kNotValidNumber}, {"1.2.3", &entry::kNotValidNumber},
     };
     for (const auto& c : cases) {
         const auto refusal = clamps::rsenseRefusal(QString::fromLatin1(c.text));
@@ -140,8 +140,8 @@ TEST_F(Clamps, EntriesSendTheirWordOrAreRefused)
         {"20 mA high on 25mA", 4, 0, false, true, "20", 0x10CFEC, nullptr},
         {"EXT1 1 A", 6, 0, false, true, "1", 0x10CFEC, nullptr},
         {"EXT2 0.5 A", 5, 0, false, true, "0.5", 0x10E3E7, nullptr},
-        {"abc high", 3, 0, false, true, "abc", 0, &boardlink::kNotValidNumber},
-        {"empty low", 3, 0, false, false, "", 0, &boardlink::kNotValidNumber},
+        {"abc high", 3, 0, false, true, "abc", 0, &entry::kNotValidNumber},
+        {"empty low", 3, 0, false, false, "", 0, &entry::kNotValidNumber},
     };
     for (const auto& c : cases) {
         destroy();
@@ -218,7 +218,7 @@ TEST_F(Clamps, ExternalRangeWithAnUnusableResistorSendsNothing)
 {
     struct Case { int range; const char* resistor; const QString* message; };
     const Case cases[] = {
-        {5, "abc", &boardlink::kNotValidNumber}, {5, "", &boardlink::kNotValidNumber},
+        {5, "abc", &entry::kNotValidNumber}, {5, "", &entry::kNotValidNumber},
         {6, "0.3", &clamps::kRsenseOutOfRange},  {6, "300000", &clamps::kRsenseOutOfRange},
     };
     for (const auto& c : cases) {
@@ -245,7 +245,7 @@ TEST_F(Clamps, ResistorBoxesCheckTheirEntry)
     struct Case { const char* text; const QString* message; };
     const Case cases[] = {
         {"0.4", nullptr}, {"256000", nullptr}, {"0.3", &clamps::kRsenseOutOfRange},
-        {"300000", &clamps::kRsenseOutOfRange}, {"abc", &boardlink::kNotValidNumber},
+        {"300000", &clamps::kRsenseOutOfRange}, {"abc", &entry::kNotValidNumber},
     };
     for (forms::Entry* frmMain::*boxOf : {&frmMain::txtEXT1rsense, &frmMain::txtEXT2Rsense}) {
         for (const auto& c : cases) {

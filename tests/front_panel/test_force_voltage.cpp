@@ -137,8 +137,8 @@ TEST_F(ForceVoltage, EntriesWriteTheIdealCodeAndShowTheCalibratedOutput)
         const int32_t pmu = program().PmuWord;
         EXPECT_EQ(words(), (std::vector<int32_t>{pmu, pmu, 0x080000 | c.code})) << c.what;
         EXPECT_EQ((pmu >> 11) & 7, 3) << c.what;
-        EXPECT_EQ(w().txtDaccode->Text(), boardlink::HexPad(c.code, 4)) << c.what;
-        EXPECT_EQ(dac().txtFINx1->Text(), boardlink::HexPad(c.code, 4)) << c.what;
+        EXPECT_EQ(w().txtDaccode->Text(), text::HexPad(c.code, 4)) << c.what;
+        EXPECT_EQ(dac().txtFINx1->Text(), text::HexPad(c.code, 4)) << c.what;
         EXPECT_EQ(w().txtOutputV->Text(), QString::fromLatin1(c.readout)) << c.what;
         EXPECT_EQ(w().txtOutputVh->Text(), QString::fromLatin1(c.fs)) << c.what;
         EXPECT_EQ(w().txtWrite->Text(), hex6(0x080000 | c.code)) << c.what;
@@ -198,7 +198,7 @@ TEST_F(ForceVoltage, NotANumberCausesNothing)
         enter(w().txtV, QString::fromLatin1(text));
         EXPECT_TRUE(calls().empty()) << text;
         ASSERT_EQ(boxes().size(), shown + 1) << text;
-        EXPECT_EQ(boxes().back().text, boardlink::kNotValidNumber);
+        EXPECT_EQ(boxes().back().text, entry::kNotValidNumber);
         EXPECT_EQ(w().txtOutputVh->Text(), QStringLiteral("unchanged")) << text;
     }
 }
@@ -278,7 +278,7 @@ TEST_F(ForceVoltage, OffsetEntryIsNormalisedOrRefused)
     const Case cases[] = {
         {"abc", "0ABC", 0x0B0ABC, nullptr},
         {"12345", nullptr, 0, &force::kOffsetRange},
-        {"xyz", nullptr, 0, &boardlink::kNotValidNumber},
+        {"xyz", nullptr, 0, &entry::kNotValidNumber},
     };
     for (const auto& c : cases) {
         const std::size_t shown = boxes().size();

@@ -22,7 +22,7 @@ TEST(NormaliseHex, RewritesByLength)
     };
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.in);
-        const QString returned = boardlink::NormaliseHex(text);
+        const QString returned = text::NormaliseHex(text);
         EXPECT_EQ(text, QString::fromLatin1(c.out)) << c.in;
         EXPECT_EQ(returned, text) << c.in;
     }
@@ -37,7 +37,7 @@ TEST(HexPad, PadsAndKeepsWideValues)
         {0x12345, 4, "12345"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(boardlink::HexPad(c.value, c.width), QString::fromLatin1(c.out)) << c.value;
+        EXPECT_EQ(text::HexPad(c.value, c.width), QString::fromLatin1(c.out)) << c.value;
 }
 
 TEST(NumberToHex, PadsToLengthAndKeepsAllDigits)
@@ -49,16 +49,16 @@ TEST(NumberToHex, PadsToLengthAndKeepsAllDigits)
         {0x12345, 4, "12345"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(boardlink::NumberToHex(c.value, c.length), QString::fromLatin1(c.out)) << c.value;
+        EXPECT_EQ(text::NumberToHex(c.value, c.length), QString::fromLatin1(c.out)) << c.value;
 }
 
 TEST(ListTextBlock, JoinsItemsEachEndedByCrLf)
 {
     forms::ListBox list(nullptr, QStringLiteral("List1"));
-    EXPECT_EQ(boardlink::ListTextBlock(list), QString());
+    EXPECT_EQ(text::ListTextBlock(list), QString());
     list.AddItem(QStringLiteral("a\tb"));
     list.AddItem(QStringLiteral("c"));
-    EXPECT_EQ(boardlink::ListTextBlock(list), QStringLiteral("a\tb\r\nc\r\n"));
+    EXPECT_EQ(text::ListTextBlock(list), QStringLiteral("a\tb\r\nc\r\n"));
 }
 
 TEST(ParseDecimal, ReadsAFiniteNumberOrNothing)
@@ -69,19 +69,19 @@ TEST(ParseDecimal, ReadsAFiniteNumberOrNothing)
         {"1.2.3", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(boardlink::parseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(text::parseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(ParseHex, ReadsTheWholeTextAsAnUnsigned32BitNumber)
 {
-    EXPECT_EQ(boardlink::parseHex(QStringLiteral("fFf")), 0xFFFu);
-    EXPECT_EQ(boardlink::parseHex(QStringLiteral("FFFFFFFF")), 0xFFFFFFFFu);
-    EXPECT_EQ(boardlink::parseHex(QStringLiteral("00000000FFFF")), 0xFFFFu);
-    EXPECT_FALSE(boardlink::parseHex(QStringLiteral("")));
-    EXPECT_FALSE(boardlink::parseHex(QStringLiteral("100000000")));
-    EXPECT_FALSE(boardlink::parseHex(QStringLiteral("12 3")));
-    EXPECT_FALSE(boardlink::parseHex(QStringLiteral("0x12")));
-    EXPECT_FALSE(boardlink::parseHex(QStringLiteral("-1")));
+    EXPECT_EQ(text::parseHex(QStringLiteral("fFf")), 0xFFFu);
+    EXPECT_EQ(text::parseHex(QStringLiteral("FFFFFFFF")), 0xFFFFFFFFu);
+    EXPECT_EQ(text::parseHex(QStringLiteral("00000000FFFF")), 0xFFFFu);
+    EXPECT_FALSE(text::parseHex(QStringLiteral("")));
+    EXPECT_FALSE(text::parseHex(QStringLiteral("100000000")));
+    EXPECT_FALSE(text::parseHex(QStringLiteral("12 3")));
+    EXPECT_FALSE(text::parseHex(QStringLiteral("0x12")));
+    EXPECT_FALSE(text::parseHex(QStringLiteral("-1")));
 }
 
 // The code entry procedure on a box with maximum 0xFFFF.
@@ -94,7 +94,7 @@ protected:
         other = new forms::Entry(&window, QStringLiteral("txtOther"));
         other->move(0, 25);
         box->KeyPress = [this](int& key) {
-            boardlink::hexEntryKeyPress(*box, key, boxes, range, [this](uint32_t v) { accepted.push_back(v); });
+            entry::hexEntryKeyPress(*box, key, boxes, range, [this](uint32_t v) { accepted.push_back(v); });
         };
     }
     void type(const QString& text, bool enter = true)
@@ -108,7 +108,7 @@ protected:
     forms::Entry* box;
     forms::Entry* other;
     forms::RecordingMessageBoxes boxes;
-    boardlink::HexRange range{0xFFFF, std::nullopt, QStringLiteral("Number too large. Please reenter code between 0 and xFFFF.")};
+    entry::HexRange range{0xFFFF, std::nullopt, QStringLiteral("Number too large. Please reenter code between 0 and xFFFF.")};
     std::vector<uint32_t> accepted;
 };
 

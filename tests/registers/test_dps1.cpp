@@ -264,7 +264,7 @@ TEST_P(Dps1Read, DecodesTheAnswerAndLeavesTheImage)
     }
     EXPECT_EQ(d.RPMU[4]->Caption(), QString::fromLatin1(c.clamps));
     EXPECT_EQ(d.RPMU[5]->Caption(), QString::fromLatin1(c.source));
-    EXPECT_EQ(w.txtRPMU->bits(), bitsOf(static_cast<int32_t>(boardlink::parseHex(QString::fromLatin1(c.answer)).value_or(0))));
+    EXPECT_EQ(w.txtRPMU->bits(), bitsOf(static_cast<int32_t>(text::parseHex(QString::fromLatin1(c.answer)).value_or(0))));
     EXPECT_EQ(p.PmuWord, 0x029950);
     EXPECT_EQ(w.txtPMU->bits(), writeBits);
 }

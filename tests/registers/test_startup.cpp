@@ -156,7 +156,7 @@ TEST_F(StartUp, TabSelectionShowsTheTabsWord)
     clearLog();
     for (const auto& c : cases) {
         w.QX7310->setTab(c.tab);
-        EXPECT_EQ(w.Text1->Text(), boardlink::NumberToHex(c.shown, 6)) << c.tab;
+        EXPECT_EQ(w.Text1->Text(), text::NumberToHex(c.shown, 6)) << c.tab;
     }
     EXPECT_TRUE(words().empty());
 }

@@ -376,7 +376,7 @@ TEST_P(SystemControlRead, DecodesTheAnswerAndLeavesTheImage)
     EXPECT_EQ(s.lblfin->Caption(), QString::fromLatin1(c.fin));
     EXPECT_EQ(s.lblcpo->Caption(), QString::fromLatin1(c.cpo));
     EXPECT_EQ(s.lblPD->Caption(), QString::fromUtf8(c.pd));
-    EXPECT_EQ(w.txtRSYS->bits(), bitsOf(boardlink::parseHex(QString::fromLatin1(c.answer)).value_or(0xFFFFFFFF)));
+    EXPECT_EQ(w.txtRSYS->bits(), bitsOf(text::parseHex(QString::fromLatin1(c.answer)).value_or(0xFFFFFFFF)));
     EXPECT_EQ(p.SysWord, 0x012200);
     EXPECT_EQ(w.txtSYS->bits(), writeBits);
 }

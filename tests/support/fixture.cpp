@@ -29,7 +29,7 @@ QString bitsOf(int32_t word)
 
 QString hex6(int32_t word)
 {
-    return boardlink::NumberToHex(word, 6);
+    return text::NumberToHex(word, 6);
 }
 
 void countRuns(QObject* control, int* runs)
