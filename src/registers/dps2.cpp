@@ -123,7 +123,7 @@ void Dps2Panel::chkGPO_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::withGpo(p.Dps2Word, chkGPO->Value() == 1);
-    p.twins().set(FormId::frmMain, twin::chkGPO, (p.Dps2Word & 0x800) ? 1 : 0);
+    p.twins().set(FormId::frmMain, twin::chkGPO, (p.Dps2Word & dps2::kGpoBit) ? 1 : 0);
     showWord();
 }
 
@@ -131,7 +131,7 @@ void Dps2Panel::chk10k_Click()
 {
     Program& p = w_.program();
     p.Dps2Word = dps2::with10k(p.Dps2Word, chk10k->Value() == 1);
-    p.twins().set(FormId::frmMain, twin::chk10k, (p.Dps2Word & 0x100) ? 1 : 0);
+    p.twins().set(FormId::frmMain, twin::chk10k, (p.Dps2Word & dps2::k10kBit) ? 1 : 0);
     showWord();
 }
 
