@@ -59,3 +59,17 @@ foreach(case IN LISTS QX_INCLUDE_CASES)
     COMMAND ${CMAKE_COMMAND} -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json -DPROBE=${probe}
             -DHEADER=${header} -DEXPECTED=${expected} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/layers/check_include.cmake)
 endforeach()
+
+# No include loop among the files of src/; beside it a loop of two headers that the check must find.
+set(QX_LOOP_CASE ${QX_INCLUDE_CHECKS}/loop)
+file(WRITE ${QX_LOOP_CASE}/a/one.h "#pragma once\n#include \"a/two.h\"\n")
+file(WRITE ${QX_LOOP_CASE}/a/two.h "#pragma once\n#include \"a/one.h\"\n")
+file(WRITE ${QX_LOOP_CASE}/a/three.cpp "#include \"a/one.h\"\n")
+foreach(case "${CMAKE_CURRENT_SOURCE_DIR}/src;none;src" "${QX_LOOP_CASE};loop;two_headers")
+  list(GET case 0 root)
+  list(GET case 1 expected)
+  list(GET case 2 name)
+  add_test(NAME layers.include_loops.${expected}.${name}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DEXPECTED=${expected}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/layers/include_loops.cmake)
+endforeach()
