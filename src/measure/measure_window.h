@@ -14,7 +14,6 @@ class Program;
 class SweepPanel;
 class TimeRunPanel;
 class SettlingPanel;
-namespace chart { class StripChart; }
 
 class frmMeasure : public forms::Form {
     Q_OBJECT
