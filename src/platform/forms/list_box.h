@@ -2,8 +2,14 @@
 // Result list: rows of tab-separated cells, shown in columns at tab stops that fit the widest cell
 // of each column so far. A long run adds tens of thousands of rows, so the rows live in one text
 // buffer behind a model rather than as one item object each.
+//
+// The list view lays out all its rows again whenever rows come in, so a list on screen is told of
+// new rows at most once per refresh interval (and before it paints); the rows themselves, their
+// count and texts, are there at once.
+#include <QElapsedTimer>
 #include <QListView>
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <vector>
 
@@ -23,13 +29,21 @@ public:
     // The row's text as added; an index outside the list gives the empty text.
     QString List(int index) const;
 
+    // Shortest time between two layouts of the view while rows keep coming.
+    static constexpr int kRefreshMs = 40;
+
 protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class Rows;
     class Cells;
 
+    // The view learns of the rows added since it last did: now, or at the end of the interval.
+    void rowsAdded();
+    void showRows();
     void measureFont();
     void measure(const QString& row);
     // Left edge of a column's cells, from the left of a row's text.
@@ -39,6 +53,9 @@ private:
 
     Rows* rows_;
     Cells* cells_;
+    QTimer refreshTimer_;
+    QElapsedTimer sinceRefresh_;
+    bool measured_ = false;              // advance_ and gap_ are for the current font
     std::array<qreal, 128> advance_{};   // of each ASCII character, the common case by far
     qreal gap_ = 0;                      // between a column's widest cell and the next column
     std::vector<qreal> widths_;          // widest cell so far, per column
