@@ -35,11 +35,6 @@ StripChart::StripChart(QWidget* parent, const QString& name) : QChartView(new QC
     // Points are chosen by this view alone: the scene's items get no mouse events.
     setInteractive(false);
     setRenderHint(QPainter::Antialiasing);
-    refreshTimer_.setSingleShot(true);
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
-        if (stale_)
-            refresh();
-    });
 }
 
 void StripChart::build()
@@ -71,7 +66,7 @@ void StripChart::build()
         if (thinned_)
             invalidate();
     });
-    refresh();
+    stale_ = true;
 }
 
 QChart* StripChart::chart() const
@@ -84,17 +79,17 @@ void StripChart::showEvent(QShowEvent* event)
 {
     build();
     if (stale_)
-        refresh();
+        pacer_.now();
     QChartView::showEvent(event);
 }
 
 bool StripChart::viewportEvent(QEvent* event)
 {
-    // A paint (a grab too) shows the values as they are now, whatever the refresh interval says.
+    // The line is redrawn for a paint (a grab too), when the interval has room for it.
     if (event->type() == QEvent::Paint) {
         build();
         if (stale_)
-            refresh();
+            pacer_.beforePaint();
     }
     return QChartView::viewportEvent(event);
 }
@@ -211,22 +206,14 @@ size_t StripChart::shownFrom() const
 void StripChart::invalidate()
 {
     stale_ = true;
-    // A chart not on screen follows when it is shown; one on screen at most once an interval,
-    // so that a run appending a value per point pays for a redraw a few times a second only.
-    if (!line_ || !isVisible())
-        return;
-    const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kRefreshMs;
-    if (since >= kRefreshMs)
-        refresh();
-    else if (!refreshTimer_.isActive())
-        refreshTimer_.start(static_cast<int>(kRefreshMs - since));
+    // A chart not on screen follows when it is shown; one on screen when it is next painted.
+    if (line_ && isVisible())
+        pacer_.changed([this] { viewport()->update(); });
 }
 
 void StripChart::refresh()
 {
     stale_ = false;
-    refreshTimer_.stop();
-    sinceRefresh_.start();
     if (!line_)
         return;
     const size_t first = shownFrom();

@@ -5,11 +5,11 @@
 //
 // The chart keeps its values, ranges, colour and markers itself and answers from them. Its
 // series and axes are made the first time it is shown (most charts of a window lie on pages no
-// one has opened yet), and its line follows the values at most once per refresh interval while a
-// run appends to it; a paint always shows the values as they are.
+// one has opened yet), and its line is redrawn when it is painted, a few times an interval at most
+// while a run appends to it (forms::RefreshPacer).
+#include "platform/forms/refresh_pacer.h"
+
 #include <QColor>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QtCharts/QChartView>
 #include <functional>
 #include <vector>
@@ -54,9 +54,6 @@ public:
     // The user chose point x (1-based, always a whole number in view).
     std::function<void(double x)> PointSelected;
 
-    // Shortest time between two refreshes of the line while values keep coming.
-    static constexpr int kRefreshMs = 40;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -64,7 +61,7 @@ protected:
 
 private:
     void build();
-    // The values changed: the line follows now, or at the end of the refresh interval.
+    // The values changed: the line follows at the next paint, or at the end of the interval.
     void invalidate();
     void refresh();
     size_t shownFrom() const;   // index into values_ of the first value in view
@@ -84,8 +81,7 @@ private:
     QValueAxis* y_ = nullptr;
     bool stale_ = false;        // the series does not show values_ yet
     bool thinned_ = false;      // the series holds fewer points than values_ (see refresh)
-    QTimer refreshTimer_;
-    QElapsedTimer sinceRefresh_;
+    forms::RefreshPacer pacer_{[this] { refresh(); }};
 };
 
 // A colour given in the blue-green-red order of a 32-bit colour value.

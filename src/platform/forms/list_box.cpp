@@ -145,8 +145,6 @@ ListBox::ListBox(QWidget* parent, const QString& name)
     setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    refreshTimer_.setSingleShot(true);
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] { showRows(); });
 }
 
 ListBox::~ListBox() = default;
@@ -168,7 +166,7 @@ void ListBox::addItems(const QStringList& items)
 
 void ListBox::Clear()
 {
-    refreshTimer_.stop();
+    pacer_.cancel();
     rows_->clear();
     widths_.clear();
     stops_.clear();
@@ -212,29 +210,22 @@ int ListBox::rowWidth() const
 void ListBox::rowsAdded()
 {
     // A view not on screen lays out nothing until it is shown: it may learn of them now.
-    if (!isVisible()) {
+    if (!isVisible())
         showRows();
-        return;
-    }
-    const qint64 since = sinceRefresh_.isValid() ? sinceRefresh_.elapsed() : kRefreshMs;
-    if (since >= kRefreshMs)
-        showRows();
-    else if (!refreshTimer_.isActive())
-        refreshTimer_.start(static_cast<int>(kRefreshMs - since));
+    else
+        pacer_.changed([this] { update(); });
 }
 
 void ListBox::showRows()
 {
-    refreshTimer_.stop();
-    sinceRefresh_.start();
     rows_->show();
 }
 
 bool ListBox::event(QEvent* event)
 {
-    // What the list paints has every row: the view lays out pending rows before it paints.
+    // The view lays out rows it has just learnt of as it paints.
     if (event->type() == QEvent::Paint && rows_->unshown())
-        showRows();
+        pacer_.beforePaint();
     return QListView::event(event);
 }
 
@@ -242,7 +233,7 @@ bool ListBox::viewportEvent(QEvent* event)
 {
     // A paint of the rows alone (a grab of the viewport) comes without the view's own paint.
     if (event->type() == QEvent::Paint && rows_->unshown()) {
-        showRows();
+        pacer_.beforePaint();
         executeDelayedItemsLayout();
     }
     return QListView::viewportEvent(event);

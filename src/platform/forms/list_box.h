@@ -4,12 +4,12 @@
 // buffer behind a model rather than as one item object each.
 //
 // The list view lays out all its rows again whenever rows come in, so a list on screen is told of
-// new rows at most once per refresh interval (and before it paints); the rows themselves, their
-// count and texts, are there at once.
-#include <QElapsedTimer>
+// new rows when it is next painted, a few times an interval at most while a run adds a row a
+// point (RefreshPacer); the rows themselves, their count and texts, are there at once.
+#include "platform/forms/refresh_pacer.h"
+
 #include <QListView>
 #include <QStringList>
-#include <QTimer>
 #include <array>
 #include <vector>
 
@@ -29,9 +29,6 @@ public:
     // The row's text as added; an index outside the list gives the empty text.
     QString List(int index) const;
 
-    // Shortest time between two layouts of the view while rows keep coming.
-    static constexpr int kRefreshMs = 40;
-
 protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -41,7 +38,8 @@ private:
     class Rows;
     class Cells;
 
-    // The view learns of the rows added since it last did: now, or at the end of the interval.
+    // The view learns of the rows added since it last did: at the next paint, or when the
+    // interval ends.
     void rowsAdded();
     void showRows();
     void measureFont();
@@ -53,8 +51,7 @@ private:
 
     Rows* rows_;
     Cells* cells_;
-    QTimer refreshTimer_;
-    QElapsedTimer sinceRefresh_;
+    RefreshPacer pacer_{[this] { showRows(); }};
     bool measured_ = false;              // advance_ and gap_ are for the current font
     std::array<qreal, 128> advance_{};   // of each ASCII character, the common case by far
     qreal gap_ = 0;                      // between a column's widest cell and the next column
