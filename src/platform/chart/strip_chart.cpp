@@ -85,10 +85,13 @@ void StripChart::showEvent(QShowEvent* event)
 
 bool StripChart::viewportEvent(QEvent* event)
 {
-    // The line is redrawn for a paint (a grab too), when the interval has room for it.
+    // The line is redrawn for a paint (a grab too); for appended values when the interval has
+    // room for it.
     if (event->type() == QEvent::Paint) {
         build();
-        if (stale_)
+        if (urgent_)
+            pacer_.now();
+        else if (stale_)
             pacer_.beforePaint();
     }
     return QChartView::viewportEvent(event);
@@ -181,7 +184,7 @@ void StripChart::append(double value)
         values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(drop));
         scrolledOut_ += drop;
     }
-    invalidate();
+    invalidate(true);
 }
 
 std::vector<double> StripChart::values() const
@@ -203,17 +206,21 @@ size_t StripChart::shownFrom() const
     return values_.size() - shown;
 }
 
-void StripChart::invalidate()
+void StripChart::invalidate(bool paced)
 {
     stale_ = true;
+    urgent_ = urgent_ || !paced;
     // A chart not on screen follows when it is shown; one on screen when it is next painted.
-    if (line_ && isVisible())
-        pacer_.changed([this] { viewport()->update(); });
+    if (!line_ || !isVisible())
+        return;
+    if (urgent_)
+        viewport()->update();
+    pacer_.changed([this] { viewport()->update(); });
 }
 
 void StripChart::refresh()
 {
-    stale_ = false;
+    stale_ = urgent_ = false;
     if (!line_)
         return;
     const size_t first = shownFrom();

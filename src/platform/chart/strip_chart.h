@@ -5,8 +5,8 @@
 //
 // The chart keeps its values, ranges, colour and markers itself and answers from them. Its
 // series and axes are made the first time it is shown (most charts of a window lie on pages no
-// one has opened yet), and its line is redrawn when it is painted, a few times an interval at most
-// while a run appends to it (forms::RefreshPacer).
+// one has opened yet), and its line is redrawn when it is painted: a plotted array at once, values
+// that a run appends one a pass a few times an interval at most (forms::RefreshPacer).
 #include "platform/forms/refresh_pacer.h"
 
 #include <QColor>
@@ -61,8 +61,9 @@ protected:
 
 private:
     void build();
-    // The values changed: the line follows at the next paint, or at the end of the interval.
-    void invalidate();
+    // The values changed: the line follows at the next paint; appended values (paced) at the
+    // next paint the interval has room for, or at its end.
+    void invalidate(bool paced = false);
     void refresh();
     size_t shownFrom() const;   // index into values_ of the first value in view
 
@@ -80,8 +81,12 @@ private:
     QValueAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
     bool stale_ = false;        // the series does not show values_ yet
+    bool urgent_ = false;       // ... and the next paint must show them
     bool thinned_ = false;      // the series holds fewer points than values_ (see refresh)
-    forms::RefreshPacer pacer_{[this] { refresh(); }};
+    forms::RefreshPacer pacer_{[this] {
+        if (stale_)
+            refresh();
+    }};
 };
 
 // A colour given in the blue-green-red order of a 32-bit colour value.

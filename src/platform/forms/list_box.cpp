@@ -153,7 +153,7 @@ void ListBox::AddItem(const QString& item)
 {
     measure(item);
     rows_->append(std::span<const QString>(&item, 1));
-    rowsAdded();
+    rowsAdded(true);
 }
 
 void ListBox::addItems(const QStringList& items)
@@ -161,12 +161,13 @@ void ListBox::addItems(const QStringList& items)
     for (const QString& item : items)
         measure(item);
     rows_->append(std::span<const QString>(items.constData(), static_cast<size_t>(items.size())));
-    rowsAdded();
+    rowsAdded(false);
 }
 
 void ListBox::Clear()
 {
     pacer_.cancel();
+    urgent_ = false;
     rows_->clear();
     widths_.clear();
     stops_.clear();
@@ -207,25 +208,65 @@ int ListBox::rowWidth() const
     return static_cast<int>(std::ceil(total));
 }
 
-void ListBox::rowsAdded()
+void ListBox::rowsAdded(bool paced)
 {
     // A view not on screen lays out nothing until it is shown: it may learn of them now.
-    if (!isVisible())
+    if (!isVisible()) {
         showRows();
-    else
-        pacer_.changed([this] { update(); });
+        return;
+    }
+    urgent_ = urgent_ || !paced;
+    if (urgent_)
+        update();
+    pacer_.changed([this] { update(); });
 }
 
 void ListBox::showRows()
 {
+    urgent_ = false;
     rows_->show();
+}
+
+void ListBox::beforePaint()
+{
+    if (urgent_)
+        pacer_.now();
+    else
+        pacer_.beforePaint();
+}
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void ListBox::catchUp()
+{
+    if (rows_->unshown()) {
+        pacer_.now();
+        executeDelayedItemsLayout();
+    }
 }
 
 bool ListBox::event(QEvent* event)
 {
-    // The view lays out rows it has just learnt of as it paints.
+    // The view lays out rows it has just learnt of as it paints; a user's key finds every row.
     if (event->type() == QEvent::Paint && rows_->unshown())
-        pacer_.beforePaint();
+        beforePaint();
+    else if (isUserInput(event->type()))
+        catchUp();
     return QListView::event(event);
 }
 
@@ -233,8 +274,10 @@ bool ListBox::viewportEvent(QEvent* event)
 {
     // A paint of the rows alone (a grab of the viewport) comes without the view's own paint.
     if (event->type() == QEvent::Paint && rows_->unshown()) {
-        pacer_.beforePaint();
+        beforePaint();
         executeDelayedItemsLayout();
+    } else if (isUserInput(event->type())) {
+        catchUp();
     }
     return QListView::viewportEvent(event);
 }

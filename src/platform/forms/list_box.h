@@ -4,8 +4,9 @@
 // buffer behind a model rather than as one item object each.
 //
 // The list view lays out all its rows again whenever rows come in, so a list on screen is told of
-// new rows when it is next painted, a few times an interval at most while a run adds a row a
-// point (RefreshPacer); the rows themselves, their count and texts, are there at once.
+// new rows when it is next painted: rows added together at once, rows that a run adds one a pass a
+// few times an interval at most (RefreshPacer); the rows themselves, their count and texts, are
+// there at once.
 #include "platform/forms/refresh_pacer.h"
 
 #include <QListView>
@@ -40,8 +41,12 @@ private:
 
     // The view learns of the rows added since it last did: at the next paint, or when the
     // interval ends.
-    void rowsAdded();
+    void rowsAdded(bool paced);
     void showRows();
+    // Before a paint: the rows not yet in the view go in when they must or the interval allows.
+    void beforePaint();
+    // Every row in the view now, laid out: a user's click, wheel or key acts on all of them.
+    void catchUp();
     void measureFont();
     void measure(const QString& row);
     // Left edge of a column's cells, from the left of a row's text.
@@ -52,6 +57,7 @@ private:
     Rows* rows_;
     Cells* cells_;
     RefreshPacer pacer_{[this] { showRows(); }};
+    bool urgent_ = false;                // rows were added in bulk: the next paint shows them
     bool measured_ = false;              // advance_ and gap_ are for the current font
     std::array<qreal, 128> advance_{};   // of each ASCII character, the common case by far
     qreal gap_ = 0;                      // between a column's widest cell and the next column

@@ -34,8 +34,9 @@ void RefreshPacer::changed(const std::function<void()>& soon)
         return;
     if (room())
         soon();
-    else
-        later();
+    // Whether or not that paint comes (a view covered by another gets none), the change shows
+    // by the end of the interval.
+    later();
 }
 
 void RefreshPacer::beforePaint()

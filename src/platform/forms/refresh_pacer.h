@@ -18,7 +18,8 @@ public:
     explicit RefreshPacer(std::function<void()> redraw);
 
     // There is something new to show: `soon` (asking for the paint that will redraw) when the
-    // interval has room for a redraw, or the redraw itself when the interval ends.
+    // interval has room for a redraw, and the redraw itself when the interval ends unless a paint
+    // has redrawn before. The redraw does nothing when there is nothing new.
     void changed(const std::function<void()>& soon);
     // A paint is about to show the view: redraws first when the interval has room (otherwise
     // the paint shows what the view holds and the redraw follows at the interval's end).
