@@ -127,6 +127,8 @@ void StripChart::setXRange(double min, double max)
     if (min != x0_) {
         x0_ = min;
         invalidate();
+    } else if (thinned_) {
+        invalidate();   // the pixel columns moved
     }
 }
 
