@@ -2,6 +2,7 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/services.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -78,6 +79,33 @@ TEST(Combo, KeepingListLetsNoTypedTextChooseAnEntry)
     // A pick still raises it.
     list.setListIndex(0);
     EXPECT_EQ(clicks, 1);
+}
+
+// A list that keeps typed text still drops down its items for a pick, and a typed prefix of an
+// item stays as typed (nothing is completed).
+TEST(Combo, KeepingListDropsDownItsItemsAndCompletesNothing)
+{
+    QWidget window;
+    forms::Combo list(&window, QStringLiteral("cboDACsel"), {QStringLiteral("CPL"), QStringLiteral("CPH")},
+                      forms::Combo::Typing::Keep, QStringLiteral("Choose"));
+    std::vector<int> picks;
+    list.Click = [&] { picks.push_back(list.ListIndex()); };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    list.setFocus();
+    list.lineEdit()->clear();
+    QTest::keyClicks(list.lineEdit(), QStringLiteral("CP"));
+    EXPECT_EQ(list.Text(), QStringLiteral("CP"));
+    EXPECT_EQ(list.lineEdit()->selectedText(), QString());
+
+    list.showPopup();
+    QAbstractItemView* view = list.view();
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(picks, std::vector<int>{1});
+    EXPECT_EQ(list.Text(), QStringLiteral("CPH"));
 }
 
 TEST(Check, ClickRunsOnAChangeOfStateOnly)

@@ -2,7 +2,9 @@
 #include "platform/forms/list_box.h"
 #include "support/drawn_text.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +126,52 @@ TEST(ListBox, ScrollsSidewaysToItsLastColumnAndNoFurtherThanNeeded)
     list.AddItem(QStringLiteral("1\t2"));
     expectCommonColumns(list);
     EXPECT_EQ(bar->maximum(), 0);
+}
+
+// A run adds a row and lets events pass, row after row: the list on screen keeps up with it (the
+// view learns of new rows a few times an interval), and once the run pauses it shows every row.
+TEST(ListBox, AShownListGettingARowAPassShowsEveryRowOnceTheRowsStop)
+{
+    forms::ListBox list(nullptr, QStringLiteral("List2"));
+    list.resize(600, 300);
+    list.show();
+    list.AddItem(QStringLiteral("time\tlocal temp sensor\tQX7310 Thermal Array"));
+    constexpr int kRows = 400;
+    for (int i = 0; i < kRows; ++i) {
+        list.AddItem(QStringLiteral("%1\t26\t%2").arg(i * 0.1).arg(27 + i % 7 * 0.25));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(list.ListCount(), kRows + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() == kRows + 1; }, 5000))
+        << "the view holds " << list.model()->rowCount() << " rows";
+    list.scrollToBottom();
+    const std::vector<DrawnRow> rows = drawnRows(list);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().row, kRows);
+    expectCommonColumns(list);
+}
+
+// A click or a key on the list acts on every row added so far, also on rows the view has not
+// been told of yet.
+TEST(ListBox, AUsersClickOrKeyFindsEveryRowAddedSoFar)
+{
+    forms::ListBox list(nullptr, QStringLiteral("List1"));
+    list.resize(400, 200);
+    list.show();
+    QCoreApplication::processEvents();
+    constexpr int kRows = 50;
+    for (int i = 0; i < kRows; ++i)
+        list.AddItem(QStringLiteral("%1\t%2").arg(i).arg(524288 + i));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(list.model()->rowCount(), kRows);
+    EXPECT_EQ(list.currentIndex().row(), 0);
+
+    for (int i = kRows; i < 2 * kRows; ++i)
+        list.AddItem(QStringLiteral("%1\t%2").arg(i).arg(524288 + i));
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.model()->rowCount(), 2 * kRows);
+    EXPECT_EQ(list.currentIndex().row(), 2 * kRows - 1);
+    EXPECT_EQ(list.currentIndex().data().toString(), list.List(2 * kRows - 1));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -265,6 +266,85 @@ TEST(StripChart, APressOnAChartNeverLaidOutPicksNothing)
         QTest::mousePress(strip.viewport(), Qt::LeftButton, {}, p);
     for (double x : picked)
         EXPECT_TRUE(x >= 1 && x <= 3 && x == std::round(x)) << x;
+}
+
+// A sweep's full length lies many points to a pixel: its line must still reach every extreme, a
+// single point standing out included.
+TEST_F(StripChartTest, ALineOfManyPointsAPixelStillShowsEveryPeak)
+{
+    constexpr int n = 32767;
+    for (const int at : {1, 12345, 20000, n}) {
+        SCOPED_TRACE(at);
+        std::vector<double> values(n, 0.0);
+        values[at - 1] = 1.0;
+        strip.setPointCount(n);
+        strip.setXRange(1, n);
+        strip.setYRange(-1.1, 1.1);
+        strip.setTraceColour(chart::fromBgr(0xFF0000));
+        strip.plot(values);
+        QCoreApplication::processEvents();
+        const QImage image = strip.grab().toImage();
+        const QColor trace = strip.traceColour();
+        auto isTrace = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return std::abs(c.red() - trace.red()) < 60 && std::abs(c.green() - trace.green()) < 60
+                   && std::abs(c.blue() - trace.blue()) < 60;
+        };
+        // The topmost pixel of the line is the peak, where the peak's point is drawn.
+        const QPoint peak = strip.positionOf(at);
+        ASSERT_FALSE(peak.isNull());
+        int top = -1, topX = -1;
+        for (int y = 0; y < image.height() && top < 0; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (isTrace(x, y)) {
+                    top = y;
+                    topX = x;
+                    break;
+                }
+        ASSERT_GE(top, 0) << "no line drawn";
+        EXPECT_LE(std::abs(top - peak.y()), 3) << "the line's top at " << top << ", the peak at " << peak.y();
+        EXPECT_LE(std::abs(topX - peak.x()), 3) << "the line's top at x " << topX << ", the peak at " << peak.x();
+        // And the rest of the line runs along zero.
+        const int zeroY = strip.positionOf(at == 1 ? n : 1).y();
+        int alongZero = 0;
+        for (int x = 0; x < image.width(); ++x)
+            alongZero += isTrace(x, zeroY) || isTrace(x, zeroY - 1) || isTrace(x, zeroY + 1);
+        EXPECT_GT(alongZero, plotArea().width() * 9 / 10);
+    }
+}
+
+// A chart is set up while its window is still hidden (a window builds its charts at its load):
+// once shown, it draws what it was given.
+TEST(StripChart, WhatIsSetBeforeTheChartIsFirstShownIsWhatItShows)
+{
+    QWidget window;
+    window.resize(600, 350);
+    chart::StripChart strip(&window, QStringLiteral("Strip1"));
+    strip.resize(600, 350);
+    strip.setPointCount(5);
+    strip.setXRange(1, 5);
+    strip.setYRange(10, -10);
+    strip.setTraceColour(chart::fromBgr(0x0000FF));
+    strip.setMarkers(true);
+    strip.plot({1, -2, 3, -4, 5});
+    window.show();
+    EXPECT_EQ(strip.traceColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(strip.markers());
+    EXPECT_GT(tracePixels(strip), 300);
+    auto* x = qobject_cast<QValueAxis*>(strip.chart()->axes(Qt::Horizontal).value(0));
+    auto* y = qobject_cast<QValueAxis*>(strip.chart()->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->min(), 1);
+    EXPECT_EQ(x->max(), 5);
+    EXPECT_EQ(y->min(), -10);
+    EXPECT_EQ(y->max(), 10);
+    const std::vector<double> values = strip.values();
+    for (int n = 1; n <= 5; ++n) {
+        const QPointF value =
+            strip.chart()->mapToValue(strip.chart()->mapFromScene(strip.mapToScene(strip.positionOf(n))));
+        EXPECT_NEAR(value.x(), n, 0.1) << n;
+        EXPECT_NEAR(value.y(), values[n - 1], 0.2) << n;
+    }
 }
 
 }  // namespace

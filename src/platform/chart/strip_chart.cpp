@@ -15,6 +15,10 @@ namespace {
 constexpr qreal kMarkerSize = 4.0;
 // A press this close to the plot area still counts as on it (a marker's reach).
 constexpr qreal kPressReach = 4.0;
+// Beyond this many points a pixel column of the plot, the line is drawn through each column's
+// first, lowest, highest and last point: the same pixels, a series that does not grow with the
+// array (a 32767-point line would cost Qt Charts tens of megabytes of outline).
+constexpr int kPointsPerColumn = 4;
 
 }  // namespace
 
@@ -24,13 +28,20 @@ QColor fromBgr(uint32_t value)
 }
 
 // The view is built with its chart: a view built without one makes a default chart that a later
-// setChart releases without deleting.
+// setChart releases without deleting. The chart's series and axes wait for build().
 StripChart::StripChart(QWidget* parent, const QString& name) : QChartView(new QChart, parent)
 {
     setObjectName(name);
     // Points are chosen by this view alone: the scene's items get no mouse events.
     setInteractive(false);
-    QChart* c = chart();
+    setRenderHint(QPainter::Antialiasing);
+}
+
+void StripChart::build()
+{
+    if (line_)
+        return;
+    QChart* c = QChartView::chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
     // One line series: its own point markers are painted with the line, no item per point.
@@ -45,9 +56,45 @@ StripChart::StripChart(QWidget* parent, const QString& name) : QChartView(new QC
     c->addAxis(y_, Qt::AlignLeft);
     line_->attachAxis(x_);
     line_->attachAxis(y_);
-    setRenderHint(QPainter::Antialiasing);
-    setXRange(0, 100);
-    setYRange(0, 1);
+    x_->setRange(xMin_, xMax_);
+    y_->setRange(yMin_, yMax_);
+    if (colour_.isValid())
+        line_->setColor(colour_);
+    line_->setPointsVisible(markers_);
+    // A thinned line is thinned for the plot's width.
+    connect(c, &QChart::plotAreaChanged, this, [this] {
+        if (thinned_)
+            invalidate();
+    });
+    stale_ = true;
+}
+
+QChart* StripChart::chart() const
+{
+    const_cast<StripChart*>(this)->build();
+    return QChartView::chart();
+}
+
+void StripChart::showEvent(QShowEvent* event)
+{
+    build();
+    if (stale_)
+        pacer_.now();
+    QChartView::showEvent(event);
+}
+
+bool StripChart::viewportEvent(QEvent* event)
+{
+    // The line is redrawn for a paint (a grab too); for appended values when the interval has
+    // room for it.
+    if (event->type() == QEvent::Paint) {
+        build();
+        if (urgent_)
+            pacer_.now();
+        else if (stale_)
+            pacer_.beforePaint();
+    }
+    return QChartView::viewportEvent(event);
 }
 
 void StripChart::clear()
@@ -55,7 +102,7 @@ void StripChart::clear()
     values_.clear();
     scrolledOut_ = 0;
     scrolling_ = true;
-    redraw();
+    invalidate();
 }
 
 void StripChart::setPointCount(int count)
@@ -66,17 +113,22 @@ void StripChart::setPointCount(int count)
     const size_t before = shownFrom();
     pointCount_ = count;
     if (shownFrom() != before)
-        redraw();
+        invalidate();
 }
 
 void StripChart::setXRange(double min, double max)
 {
     if (!std::isfinite(min) || !std::isfinite(max))
         return;
-    x_->setRange(min, max > min ? max : min + 1);
+    xMin_ = min;
+    xMax_ = max > min ? max : min + 1;
+    if (x_)
+        x_->setRange(xMin_, xMax_);
     if (min != x0_) {
         x0_ = min;
-        redraw();
+        invalidate();
+    } else if (thinned_) {
+        invalidate();   // the pixel columns moved
     }
 }
 
@@ -86,17 +138,32 @@ void StripChart::setYRange(double min, double max)
         return;
     if (max < min)
         std::swap(min, max);
-    y_->setRange(min, max > min ? max : min + 1);
+    yMin_ = min;
+    yMax_ = max > min ? max : min + 1;
+    if (y_)
+        y_->setRange(yMin_, yMax_);
 }
 
 void StripChart::setTraceColour(const QColor& colour)
 {
-    line_->setColor(colour);
+    colour_ = colour;
+    if (line_)
+        line_->setColor(colour);
+}
+
+QColor StripChart::traceColour() const
+{
+    // Until a colour is set the line has the theme's, which only the series knows.
+    if (!colour_.isValid())
+        return chart() ? line_->color() : QColor();
+    return colour_;
 }
 
 void StripChart::setMarkers(bool on)
 {
-    line_->setPointsVisible(on);
+    markers_ = on;
+    if (line_)
+        line_->setPointsVisible(on);
 }
 
 void StripChart::plot(const std::vector<double>& values)
@@ -104,7 +171,7 @@ void StripChart::plot(const std::vector<double>& values)
     values_ = values;
     scrolledOut_ = 0;
     scrolling_ = false;
-    redraw();
+    invalidate();
 }
 
 void StripChart::append(double value)
@@ -119,22 +186,7 @@ void StripChart::append(double value)
         values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(drop));
         scrolledOut_ += drop;
     }
-    redraw();
-}
-
-double StripChart::xMin() const { return x_->min(); }
-double StripChart::xMax() const { return x_->max(); }
-double StripChart::yMin() const { return y_->min(); }
-double StripChart::yMax() const { return y_->max(); }
-
-QColor StripChart::traceColour() const
-{
-    return line_->color();
-}
-
-bool StripChart::markers() const
-{
-    return line_->pointsVisible();
+    invalidate(true);
 }
 
 std::vector<double> StripChart::values() const
@@ -156,13 +208,66 @@ size_t StripChart::shownFrom() const
     return values_.size() - shown;
 }
 
-void StripChart::redraw()
+void StripChart::invalidate(bool paced)
 {
+    stale_ = true;
+    urgent_ = urgent_ || !paced;
+    // A chart not on screen follows when it is shown; one on screen when it is next painted.
+    if (!line_ || !isVisible())
+        return;
+    if (urgent_)
+        viewport()->update();
+    pacer_.changed([this] { viewport()->update(); });
+}
+
+void StripChart::refresh()
+{
+    stale_ = urgent_ = false;
+    if (!line_)
+        return;
     const size_t first = shownFrom();
+    const size_t n = values_.size() - first;
+    const double* v = values_.data() + first;
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(values_.size() - first));
-    for (size_t i = first; i < values_.size(); ++i)
-        points.append(QPointF(x0_ + static_cast<double>(i - first), values_[i]));
+
+    // The plot's pixel columns, from the axis range (the line may lie in part of it).
+    const QChart* c = QChartView::chart();
+    const qreal width = c->plotArea().width() > 0 ? c->plotArea().width() : static_cast<qreal>(this->width());
+    const int columns = std::max(1, static_cast<int>(std::ceil(width)));
+    thinned_ = n > static_cast<size_t>(kPointsPerColumn) * static_cast<size_t>(columns);
+    if (!thinned_) {
+        points.reserve(static_cast<qsizetype>(n));
+        for (size_t i = 0; i < n; ++i)
+            points.append(QPointF(x0_ + static_cast<double>(i), v[i]));
+    } else {
+        // Points left and right of the range fall in a column of their own on each side.
+        const double perColumn = (xMax_ - xMin_) / columns;
+        auto columnOf = [&](size_t i) {
+            const double at = std::floor((x0_ + static_cast<double>(i) - xMin_) / perColumn);
+            return static_cast<int>(std::clamp(at, -1.0, static_cast<double>(columns)));
+        };
+        points.reserve(static_cast<qsizetype>(kPointsPerColumn) * (columns + 2));
+        auto add = [&](size_t i) { points.append(QPointF(x0_ + static_cast<double>(i), v[i])); };
+        for (size_t start = 0; start < n;) {
+            const int column = columnOf(start);
+            size_t end = start + 1, low = start, high = start;
+            for (; end < n && columnOf(end) == column; ++end) {
+                if (v[end] < v[low])
+                    low = end;
+                if (v[end] > v[high])
+                    high = end;
+            }
+            // In the order the line runs through them, each once.
+            size_t picks[] = {start, std::min(low, high), std::max(low, high), end - 1};
+            size_t last = n;
+            for (size_t i : picks) {
+                if (i != last)
+                    add(i);
+                last = i;
+            }
+            start = end;
+        }
+    }
     line_->replace(points);
 }
 
@@ -173,7 +278,8 @@ QPoint StripChart::positionOf(int n) const
     if (k < 0 || static_cast<size_t>(k) >= shown)
         return {};
     const QPointF value(x0_ + k, values_[shownFrom() + static_cast<size_t>(k)]);
-    return mapFromScene(chart()->mapToScene(chart()->mapToPosition(value, line_)));
+    QChart* c = chart();
+    return mapFromScene(c->mapToScene(c->mapToPosition(value, line_)));
 }
 
 void StripChart::mousePressEvent(QMouseEvent* event)
@@ -183,11 +289,12 @@ void StripChart::mousePressEvent(QMouseEvent* event)
         return;
     // A press on the plot, or within a marker's reach of it, picks the point nearest in X; one on
     // the axis labels or the margins picks nothing.
-    const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
-    const QRectF plot = chart()->plotArea();
+    QChart* c = chart();
+    const QPointF at = c->mapFromScene(mapToScene(event->position().toPoint()));
+    const QRectF plot = c->plotArea();
     if (plot.isEmpty() || !plot.adjusted(-kPressReach, -kPressReach, kPressReach, kPressReach).contains(at))
         return;
-    const double x = chart()->mapToValue(at, line_).x();
+    const double x = c->mapToValue(at, line_).x();
     if (!std::isfinite(x))
         return;
     const double last = static_cast<double>(values_.size() - shownFrom() - 1);

@@ -1,6 +1,8 @@
 #include "platform/forms/controls.h"
 
 #include <QButtonGroup>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -15,6 +17,26 @@ QString elementName(const QString& array, int index)
 
 // ---- Combo ----
 
+namespace {
+
+// Typed text stays as typed, so a list's box completes nothing. QComboBox gives every new box a
+// completer on the list's items (a proxy model wired to the list's model), which would be built
+// only to be thrown away: the box is handed an idle one to hold instead, for as long as it takes
+// to be taken off again. One idle completer serves every list of the application.
+QCompleter* idleCompleter()
+{
+    static const QString name = QStringLiteral("forms-idle-completer");
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* idle = app->findChild<QCompleter*>(name, Qt::FindDirectChildrenOnly);
+    if (!idle) {
+        idle = new QCompleter(app);
+        idle->setObjectName(name);
+    }
+    return idle;
+}
+
+}  // namespace
+
 Combo::Combo(QWidget* parent, const QString& name, const QStringList& items, Typing typing,
              const QString& designText)
     : QComboBox(parent), typing_(typing)
@@ -23,7 +45,12 @@ Combo::Combo(QWidget* parent, const QString& name, const QStringList& items, Typ
     addItems(items);
     setMaxVisibleItems(20);
     if (typing_ == Typing::Keep) {
-        setEditable(true);
+        // Editable by a box of its own, as setEditable(true) makes one; setEditable would also
+        // build the drop-down's list view now, which the list builds anyway when first opened.
+        auto* box = new QLineEdit(this);
+        box->setPalette(palette());
+        box->setCompleter(idleCompleter());
+        setLineEdit(box);
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
         // Qt would choose the item whose text was typed on Enter or on leaving the box, and so

@@ -17,14 +17,15 @@
 namespace forms {
 
 // The rows as UTF-8 text one after another in one buffer: a few bytes a row beyond its digits.
+// The view sees the rows it has been told of; the list's own calls see every row.
 class ListBox::Rows : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : count(); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shown_; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count())
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_)
             return {};
         return text(index.row());
     }
@@ -34,22 +35,27 @@ public:
     }
 
     int count() const { return static_cast<int>(starts_.size()); }
+    bool unshown() const { return shown_ < count(); }
     QString text(int row) const
     {
         const qsizetype start = starts_[row];
         const qsizetype end = row + 1 < count() ? starts_[row + 1] : bytes_.size();
         return QString::fromUtf8(bytes_.constData() + start, end - start);
     }
-    // One insertion however many rows: the view lays itself out once for them.
     void append(std::span<const QString> rows)
     {
-        if (rows.empty())
-            return;
-        beginInsertRows({}, count(), count() + static_cast<int>(rows.size()) - 1);
         for (const QString& row : rows) {
             starts_.push_back(bytes_.size());
             bytes_ += row.toUtf8();
         }
+    }
+    // One insertion however many rows: the view lays itself out once for them.
+    void show()
+    {
+        if (!unshown())
+            return;
+        beginInsertRows({}, shown_, count() - 1);
+        shown_ = count();
         endInsertRows();
     }
     void clear()
@@ -57,12 +63,14 @@ public:
         beginResetModel();
         bytes_ = QByteArray();
         std::vector<qsizetype>().swap(starts_);
+        shown_ = 0;
         endResetModel();
     }
 
 private:
     QByteArray bytes_;
     std::vector<qsizetype> starts_;   // where each row begins in bytes_
+    int shown_ = 0;                   // rows the view has been told of
 };
 
 // Draws a row's cells each at its column's tab stop.
@@ -137,7 +145,6 @@ ListBox::ListBox(QWidget* parent, const QString& name)
     setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    measureFont();
 }
 
 ListBox::~ListBox() = default;
@@ -146,6 +153,7 @@ void ListBox::AddItem(const QString& item)
 {
     measure(item);
     rows_->append(std::span<const QString>(&item, 1));
+    rowsAdded(true);
 }
 
 void ListBox::addItems(const QStringList& items)
@@ -153,10 +161,13 @@ void ListBox::addItems(const QStringList& items)
     for (const QString& item : items)
         measure(item);
     rows_->append(std::span<const QString>(items.constData(), static_cast<size_t>(items.size())));
+    rowsAdded(false);
 }
 
 void ListBox::Clear()
 {
+    pacer_.cancel();
+    urgent_ = false;
     rows_->clear();
     widths_.clear();
     stops_.clear();
@@ -197,10 +208,84 @@ int ListBox::rowWidth() const
     return static_cast<int>(std::ceil(total));
 }
 
+void ListBox::rowsAdded(bool paced)
+{
+    // A view not on screen lays out nothing until it is shown: it may learn of them now.
+    if (!isVisible()) {
+        showRows();
+        return;
+    }
+    urgent_ = urgent_ || !paced;
+    if (urgent_)
+        update();
+    pacer_.changed([this] { update(); });
+}
+
+void ListBox::showRows()
+{
+    urgent_ = false;
+    rows_->show();
+}
+
+void ListBox::beforePaint()
+{
+    if (urgent_)
+        pacer_.now();
+    else
+        pacer_.beforePaint();
+}
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void ListBox::catchUp()
+{
+    if (rows_->unshown()) {
+        pacer_.now();
+        executeDelayedItemsLayout();
+    }
+}
+
+bool ListBox::event(QEvent* event)
+{
+    // The view lays out rows it has just learnt of as it paints; a user's key finds every row.
+    if (event->type() == QEvent::Paint && rows_->unshown())
+        beforePaint();
+    else if (isUserInput(event->type()))
+        catchUp();
+    return QListView::event(event);
+}
+
+bool ListBox::viewportEvent(QEvent* event)
+{
+    // A paint of the rows alone (a grab of the viewport) comes without the view's own paint.
+    if (event->type() == QEvent::Paint && rows_->unshown()) {
+        beforePaint();
+        executeDelayedItemsLayout();
+    } else if (isUserInput(event->type())) {
+        catchUp();
+    }
+    return QListView::viewportEvent(event);
+}
+
 void ListBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        measureFont();
+        measured_ = false;
         widths_.clear();
         stops_.clear();
         for (int i = 0; i < rows_->count(); ++i)
@@ -212,6 +297,9 @@ void ListBox::changeEvent(QEvent* event)
 
 void ListBox::measureFont()
 {
+    if (measured_)
+        return;
+    measured_ = true;
     const QFontMetricsF metrics(font());
     for (size_t c = 0; c < advance_.size(); ++c)
         advance_[c] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
@@ -221,7 +309,8 @@ void ListBox::measureFont()
 void ListBox::measure(const QString& row)
 {
     // Rows are added at the pace of a run, so plain text is measured from a table of advances;
-    // a cell with any other character is measured whole.
+    // a cell with any other character is measured whole. The table is made for the first row.
+    measureFont();
     int column = 0;
     qsizetype cellStart = 0;
     qreal width = 0;
