@@ -26,7 +26,7 @@ public:
     void optRef_Click(int index);
 
     // ---- what its field groups use ----
-    QObject* form() override { return this; }
+    forms::Form& form() override { return *this; }
     void showAndSend(int32_t word) override;
 
     // ---- navigation, reset and exit ----

@@ -3,6 +3,7 @@
 // the write and read boxes and the window routines they call. The window implements it and hands
 // it to each group it builds, so no group needs the window's header.
 #include "platform/forms/controls.h"
+#include "platform/forms/registry.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ public:
 
     Program& program() { return program_; }
     // The window itself, owner of the option groups a field group builds.
-    virtual QObject* form() = 0;
+    virtual forms::Form& form() = 0;
     // Shows a word in txtWrite and sends it: the front panel's fields go out at once.
     virtual void showAndSend(int32_t word) = 0;
     virtual void SetIrangeList() = 0;

@@ -40,7 +40,7 @@ BoardControlsPanel::BoardControlsPanel(RegisterTabs& window, Dps1Panel& dps1) : 
     Check1 = new forms::Check(mux, QStringLiteral("Check1"), QStringLiteral("SWITCH ENABLED"), 1);
     muxGrid->addWidget(Check1, 0, 0);
     muxGrid->addWidget(new QLabel(QStringLiteral("Output"), mux), 0, 1);
-    optComp0 = new forms::OptionGroup(w_.form(), QStringLiteral("optComp0"));
+    optComp0 = new forms::OptionGroup(&w_.form(), QStringLiteral("optComp0"));
     const QStringList channels = {QStringLiteral("MEASOUT"), QStringLiteral("GND"), QStringLiteral("VREF"),
                                   QStringLiteral("GND")};
     // One column under "Output", channel 0 on top.

@@ -54,7 +54,7 @@ public:
     forms::TabControl& mainTabs() override { return *QX7310; }
 
     // ---- what its tab panels use ----
-    QObject* form() override { return this; }
+    forms::Form& form() override { return *this; }
     QWidget* page(int tab) const override { return QX7310->page(tab); }
     QWidget* boardArea() const override { return boardArea_; }
 

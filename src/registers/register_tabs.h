@@ -4,6 +4,7 @@
 // it to each panel it builds, so no panel needs the window's header.
 #include "app/ports.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/registry.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
 
     Program& program() { return program_; }
     // The window itself, owner of the option groups a panel builds.
-    virtual QObject* form() = 0;
+    virtual forms::Form& form() = 0;
     virtual QWidget* page(int tab) const = 0;
     // Where the board controls sit, outside the tabs.
     virtual QWidget* boardArea() const = 0;
