@@ -1,7 +1,7 @@
 #include "front_panel/alarms.h"
 
 #include "app/program.h"
-#include "front_panel/front_panel.h"
+#include "front_panel/front_panel_frames.h"
 #include "link/text_routines.h"
 #include "words/alarm.h"
 
@@ -59,7 +59,7 @@ IndicatorState stateOf(int32_t answer, int bit)
 
 }  // namespace alarmview
 
-AlarmIndicators::AlarmIndicators(frmMain& window) : w_(window)
+AlarmIndicators::AlarmIndicators(FrontPanelFrames& window) : w_(window)
 {
     fraAlarms = new forms::Frame(w_.fraOtherSettings, QStringLiteral("fraAlarms"), QStringLiteral("ALARMS"));
     auto* grid = new QGridLayout(fraAlarms);

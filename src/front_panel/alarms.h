@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-class frmMain;
+class FrontPanelFrames;
 
 namespace alarmview {
 
@@ -31,7 +31,7 @@ QColor red();
 
 class AlarmIndicators {
 public:
-    explicit AlarmIndicators(frmMain& window);
+    explicit AlarmIndicators(FrontPanelFrames& window);
 
     void cmdCheckAlarms_Click();
     void cmdCLEAR_Click();
@@ -46,5 +46,5 @@ public:
 
 private:
     void readStatus(int32_t readWord);
-    frmMain& w_;
+    FrontPanelFrames& w_;
 };

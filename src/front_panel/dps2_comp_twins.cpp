@@ -2,7 +2,7 @@
 
 #include "app/field_items.h"
 #include "app/program.h"
-#include "front_panel/front_panel.h"
+#include "front_panel/front_panel_frames.h"
 #include "link/text_routines.h"
 #include "words/dps2.h"
 
@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-Dps2CompTwins::Dps2CompTwins(frmMain& window) : w_(window)
+Dps2CompTwins::Dps2CompTwins(FrontPanelFrames& window) : w_(window)
 {
     using Typing = forms::Combo::Typing;
 
@@ -44,7 +44,7 @@ Dps2CompTwins::Dps2CompTwins(frmMain& window) : w_(window)
     QWidget* comp = w_.fraCompensation;
     auto* c = new QGridLayout;
     static_cast<QVBoxLayout*>(comp->layout())->addLayout(c);
-    Option2 = new forms::OptionGroup(&w_, QStringLiteral("Option2"));
+    Option2 = new forms::OptionGroup(&w_.form(), QStringLiteral("Option2"));
     QRadioButton* safe = Option2->add(comp, QStringLiteral("SAFE MODE"), true);
     QRadioButton* automatic = Option2->add(comp, QStringLiteral("AUTO COMPENSATION MODE"));
     c->addWidget(automatic, 0, 0, 1, 3);

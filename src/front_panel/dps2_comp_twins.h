@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-class frmMain;
+class FrontPanelFrames;
 
 class Dps2CompTwins {
 public:
-    explicit Dps2CompTwins(frmMain& window);
+    explicit Dps2CompTwins(FrontPanelFrames& window);
 
     void cboSysforce_Click();
     void cboSlew_Click();
@@ -39,5 +39,5 @@ public:
 
 private:
     void sendComp1();
-    frmMain& w_;
+    FrontPanelFrames& w_;
 };

@@ -77,7 +77,7 @@ QStringList halvedRangeNames()
 
 frmMain::frmMain(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMain"), QStringLiteral("QX7310 Main Menu")),
-      program_(program)
+      FrontPanelFrames(program)
 {
     mnuExit = menuItem("File", "mnuExit", "Exit", [this] { mnuExit_Click(); });
     mnuSweep = menuItem("View", "mnuSweep", "Sweep Voltage Measurements", [this] { mnuSweep_Click(); });

@@ -1,6 +1,7 @@
 #pragma once
 // The front panel: the window shown after start-up, working in engineering units.
 #include "platform/forms/controls.h"
+#include "front_panel/front_panel_frames.h"
 #include "platform/forms/registry.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@ class AlarmIndicators;
 
 namespace clamps { enum class Side; }
 
-class frmMain : public forms::Form {
+class frmMain : public forms::Form, public FrontPanelFrames {
     Q_OBJECT
 public:
     explicit frmMain(Program& program);
@@ -21,12 +22,12 @@ public:
     void Form_Load() override;
 
     void cboCurrent_Click();
-    void SetIrangeList();
+    void SetIrangeList() override;
     void optRef_Click(int index);
-    Program& program() { return program_; }
 
-    // Shows a word in txtWrite and sends it: the front panel's fields go out at once.
-    void showAndSend(int32_t word);
+    // ---- what its field groups use ----
+    forms::Form& form() override { return *this; }
+    void showAndSend(int32_t word) override;
 
     // ---- navigation, reset and exit ----
     void Command1_Click();
@@ -36,7 +37,7 @@ public:
     void Command3_Click();
     void mnuComp_Click();
     void mnuIndi_Click();
-    void cmdManualComp_Click();   // the button lives with the compensation fields
+    void cmdManualComp_Click() override;
     void Command6_Click();
     void mnuAbout_Click();
     void cmdEXIT_Click();
@@ -58,8 +59,6 @@ public:
     void txtEXT2Rsense_KeyPress(int& KeyAscii);
 
     // ---- controls ----
-    forms::Entry* txtWrite;
-    forms::Entry* txtRead;
     forms::Combo* cboCurrent;
     forms::Label* lblmA;
     forms::OptionGroup* optRef;
@@ -96,13 +95,7 @@ public:
     QAction* mnuComp;
     QAction* mnuAbout;
 
-    // Frames that the field groups fill.
-    forms::Frame* fraCompensation;
-    forms::Frame* fraOtherSettings;
-    forms::Frame* fraForceAndMeasure;
-    forms::Frame* fraForceVoltage;
     forms::Frame* fraVref;
-    forms::Frame* fraClamps;
 
     SystemDps1Twins* sysTwins = nullptr;
     Dps2CompTwins* dps2Twins = nullptr;
@@ -119,8 +112,6 @@ private:
     void buildForceVoltage();
     void orderOtherSettings();
     QWidget* buildButtons(QWidget* parent);
-
-    Program& program_;
 };
 
 // Range names of the front panel's current list: the full set and the halved set.

@@ -2,7 +2,7 @@
 
 #include "app/field_items.h"
 #include "app/program.h"
-#include "front_panel/front_panel.h"
+#include "front_panel/front_panel_frames.h"
 #include "link/text_routines.h"
 #include "words/dps1.h"
 #include "words/system_control.h"
@@ -19,7 +19,7 @@ void addTo(QWidget* frame, QWidget* widget)
 
 }  // namespace
 
-SystemDps1Twins::SystemDps1Twins(frmMain& window) : w_(window)
+SystemDps1Twins::SystemDps1Twins(FrontPanelFrames& window) : w_(window)
 {
     using Typing = forms::Combo::Typing;
 

@@ -3,11 +3,11 @@
 // register-level twins, their handlers send the word at once.
 #include "platform/forms/controls.h"
 
-class frmMain;
+class FrontPanelFrames;
 
 class SystemDps1Twins {
 public:
-    explicit SystemDps1Twins(frmMain& window);
+    explicit SystemDps1Twins(FrontPanelFrames& window);
 
     void tempset_Click();
     void MEASOUTG_Click();
@@ -31,5 +31,5 @@ public:
     forms::Check* chkCLAMPEN;
 
 private:
-    frmMain& w_;
+    FrontPanelFrames& w_;
 };

@@ -54,8 +54,7 @@ forms::Combo* listFrame(QWidget* parent, QVBoxLayout* into, forms::Frame*& frame
 
 frmMeasure::frmMeasure(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMeasure"), QStringLiteral("QX7310 Voltage Measurements & QX2716")),
-      runContext(program, *this),
-      program_(program)
+      MeasureTabs(program, *this)
 {
     mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
     menuExit = menuItem("File", "menuExit", "Exit", [this] { menuExit_Click(); });

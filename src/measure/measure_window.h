@@ -1,6 +1,6 @@
 #pragma once
 // The measurement window: sweeps, measurements against time and settling tests on the board ADC.
-#include "app/run_context.h"
+#include "measure/measure_tabs.h"
 #include "platform/forms/click_label.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/help_frame.h"
@@ -8,48 +8,37 @@
 
 #include <QAction>
 #include <functional>
-#include <vector>
 
 class Program;
 class SweepPanel;
 class TimeRunPanel;
 class SettlingPanel;
 
-class frmMeasure : public forms::Form {
+class frmMeasure : public forms::Form, public MeasureTabs {
     Q_OBJECT
 public:
     explicit frmMeasure(Program& program);
     ~frmMeasure() override;
-    Program& program() { return program_; }
     void Form_Load() override;
 
     // ---- public operations (the sweep's and the time run's are their panels') ----
     void cboSweepI_Click();
-    QString NumberToHex(const int32_t& number, int16_t length) const;
+    QString NumberToHex(const int32_t& number, int16_t length) const override;
 
-    // ---- runs ----
-    // The preparation of the sweep and the time run, with this window's lists and DPS 1 word;
-    // clearResults empties the calling run's own result boxes (between the two range
-    // applications).
-    RunSetup PrepareRun(std::function<void()> clearResults);
-    // The conversion, the clock wait and the event pass of this window's runs.
-    RunContext runContext;
-    // A run has left point handles on the sweep chart / the time chart ("No Handles" hides them).
-    bool sweepChartHandles = false;
-    bool timeChartHandles = false;
+    // ---- what its tab panels use ----
+    forms::Form& form() override { return *this; }
+    RunSetup PrepareRun(std::function<void()> clearResults) override;
 
     // ---- handlers ----
-    // The force-voltage entry check on any box: the sweep's start and end boxes, the time run's
-    // force box.
-    void forceVoltageKeyPress(forms::Entry* box, int& keyAscii);
+    void forceVoltageKeyPress(forms::Entry* box, int& keyAscii) override;
 
     void SSTab1_Click(int previousTab);
-    void cboMeasureVI_Click();
+    void cboMeasureVI_Click() override;
     void cboDela_Click();
     void cboMDelay_Click();
     void optRef_Click(int index);
     void txtVREF_KeyPress(int& keyAscii);
-    void Check1_Click();
+    void Check1_Click() override;
     void cmdCOPYTOCLIP_Click();
     void cmdCopy_Click();
     void cmdEXIT_Click();
@@ -65,7 +54,6 @@ public:
     void menuAbout_Click();
 
     // ---- controls ----
-    forms::TabControl* SSTab1;
     forms::Frame* fraMeasure;
     forms::Combo* cboMeasureVI;
     forms::Frame* fraRange;
@@ -75,10 +63,6 @@ public:
     forms::Frame* fraSample;
     forms::Combo* cboMDelay;
     forms::Frame* fraVref;
-    forms::OptionGroup* optRef;
-    forms::Entry* txtVREF;
-    forms::Entry* Text1;
-    forms::Label* lblREADSPI;
     forms::Check* Check1;
     forms::Button* cmdEXIT;
 
@@ -107,11 +91,4 @@ public:
     SettlingPanel* settling = nullptr;
 
     int32_t MeasPmuWord = 0;
-    int16_t MeasureMode = 0;
-
-    // ADC volts and measured voltages of the last sweep or time run, whichever ran last.
-    std::vector<double> AdcVolts, MeasVolts;
-
-private:
-    Program& program_;
 };

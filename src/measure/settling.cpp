@@ -2,7 +2,7 @@
 
 #include "app/program.h"
 #include "link/hex_entry.h"
-#include "measure/measure_window.h"
+#include "measure/measure_tabs.h"
 #include "platform/forms/controls.h"
 #include "words/dac.h"
 #include "words/dps1.h"
@@ -63,7 +63,7 @@ void labelled(QGridLayout* grid, int row, int column, const QString& caption, QW
 
 }  // namespace
 
-SettlingPanel::SettlingPanel(frmMeasure& window) : w_(window)
+SettlingPanel::SettlingPanel(MeasureTabs& window) : w_(window)
 {
     QWidget* page = w_.SSTab1->page(2);
     if (!page->layout())

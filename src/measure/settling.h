@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-class frmMeasure;
+class MeasureTabs;
 namespace forms { class Button; class Combo; class Entry; class Frame; }
 
 namespace settling {
@@ -27,7 +27,7 @@ extern const QString kCodeRange;   // the code boxes' range message
 
 class SettlingPanel {
 public:
-    explicit SettlingPanel(frmMeasure& window);
+    explicit SettlingPanel(MeasureTabs& window);
 
     // ---- handlers ----
     void cboCurrent1_Click();
@@ -69,5 +69,5 @@ private:
     // entry and the button sends nothing.
     std::optional<uint32_t> codeOf(forms::Entry* box);
     void codeKeyPress(forms::Entry* box, int& keyAscii);
-    frmMeasure& w_;
+    MeasureTabs& w_;
 };

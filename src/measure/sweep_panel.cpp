@@ -3,7 +3,7 @@
 #include "app/program.h"
 #include "app/reference.h"
 #include "link/hex_entry.h"
-#include "measure/measure_window.h"
+#include "measure/measure_tabs.h"
 #include "measure/sweep.h"
 #include "platform/chart/strip_chart.h"
 #include "platform/forms/controls.h"
@@ -78,7 +78,7 @@ struct SweepPanel::Points {
     int i = 0;
 };
 
-SweepPanel::SweepPanel(frmMeasure& window) : w_(window)
+SweepPanel::SweepPanel(MeasureTabs& window) : w_(window)
 {
     QWidget* sweepPage = w_.SSTab1->page(0);
 
@@ -168,12 +168,12 @@ void SweepPanel::cmdPlot_Click()
     const float gain = setup.Rsense;
     const int32_t il = setup.OFFSET;
     SweepV(gain, il);
-    if (w_.isUnloaded() || !w_.runContext.PassEvents())
+    if (w_.form().isUnloaded() || !w_.runContext.PassEvents())
         return;
     // After a sweep both charts show point handles, unless "No Handles" takes them off below.
     w_.sweepChartHandles = w_.timeChartHandles = true;
     for (const char* name : {"Strip1", "Strip2"}) {
-        if (auto* strip = w_.findChild<chart::StripChart*>(QLatin1String(name)))
+        if (auto* strip = w_.form().findChild<chart::StripChart*>(QLatin1String(name)))
             strip->setMarkers(true);
     }
     w_.Check1_Click();

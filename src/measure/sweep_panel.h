@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-class frmMeasure;
+class MeasureTabs;
 class QHBoxLayout;
 class QStackedLayout;
 class QVBoxLayout;
@@ -19,7 +19,7 @@ namespace forms { class Button; class Entry; class Frame; class ListBox; class T
 
 class SweepPanel {
 public:
-    explicit SweepPanel(frmMeasure& window);
+    explicit SweepPanel(MeasureTabs& window);
     ~SweepPanel();
 
     // ---- public operation of the window ----
@@ -84,5 +84,5 @@ private:
     QString writeText_, readText_;
     std::chrono::steady_clock::time_point lastFlush_;
 
-    frmMeasure& w_;
+    MeasureTabs& w_;
 };

@@ -3,7 +3,7 @@
 #include "app/program.h"
 #include "app/reference.h"
 #include "link/hex_entry.h"
-#include "measure/measure_window.h"
+#include "measure/measure_tabs.h"
 #include "measure/sweep.h"
 #include "platform/chart/strip_chart.h"
 #include "platform/forms/controls.h"
@@ -85,7 +85,7 @@ forms::Entry* display(QWidget* parent, const QString& name)
 
 }  // namespace
 
-TimeRunPanel::TimeRunPanel(frmMeasure& window) : w_(window)
+TimeRunPanel::TimeRunPanel(MeasureTabs& window) : w_(window)
 {
     QWidget* page = w_.SSTab1->page(1);
     auto* pageLayout = qobject_cast<QBoxLayout*>(page->layout());
@@ -176,7 +176,7 @@ void TimeRunPanel::cmdPlotit_Click()
     TimeRsense = setup.Rsense;
     const int32_t il = setup.OFFSET;
     SweepandMeasure(TimeRsense, il);
-    if (w_.isUnloaded() || !w_.runContext.PassEvents())
+    if (w_.form().isUnloaded() || !w_.runContext.PassEvents())
         return;
     w_.timeChartHandles = true;
     w_.Check1_Click();

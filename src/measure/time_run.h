@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-class frmMeasure;
+class MeasureTabs;
 namespace chart { class StripChart; }
 namespace forms { class Button; class Entry; class Frame; class ListBox; }
 
@@ -41,7 +41,7 @@ QString readoutTime(double seconds);  // "0.0000"
 
 class TimeRunPanel {
 public:
-    explicit TimeRunPanel(frmMeasure& window);
+    explicit TimeRunPanel(MeasureTabs& window);
 
     // ---- public operations of the window ----
     void SweepandMeasure(const float& gain, const int32_t& il);
@@ -74,5 +74,5 @@ public:
 private:
     // Extremes, list row and chart of the 101 values; false when the window went meanwhile.
     bool minandmax(const std::vector<double>& values);
-    frmMeasure& w_;
+    MeasureTabs& w_;
 };

@@ -1,7 +1,7 @@
 #include "registers/alarm.h"
 
 #include "app/program.h"
-#include "registers/main_window.h"
+#include "registers/register_tabs.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -60,7 +60,7 @@ QVBoxLayout* frameLayout(forms::BitDisplay* display)
 
 }  // namespace
 
-AlarmPanel::AlarmPanel(frmMAINQX7310& window) : w_(window)
+AlarmPanel::AlarmPanel(RegisterTabs& window) : w_(window)
 {
     // ---- "ALARM SETUP REG" ----
     forms::BitDisplay* setup = w_.txtWALM;
@@ -153,7 +153,7 @@ void AlarmPanel::cmdALAM_Click()
     chk10_Click();
     w_.Text1->setText(w_.NumberToHex(p.AlarmWord, 6));
     w_.SPIout(p.AlarmWord);
-    w_.paintImage(p.AlarmWord, &frmMAINQX7310::DecToBinWALM);
+    w_.paintImage(p.AlarmWord, &RegisterTabs::DecToBinWALM);
 }
 
 void AlarmPanel::READCOMP_Click()

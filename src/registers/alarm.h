@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-class frmMAINQX7310;
+class RegisterTabs;
 
 namespace alarmreg {
 // A status bit of 1 means no alarm.
@@ -21,7 +21,7 @@ IndicatorState temperatureState(int32_t answer, int indicator);
 
 class AlarmPanel {
 public:
-    explicit AlarmPanel(frmMAINQX7310& window);
+    explicit AlarmPanel(RegisterTabs& window);
 
     void chk1_Click();
     void chk2_Click();
@@ -58,5 +58,5 @@ private:
     forms::Check* box(int n) const;
     void setupBox_Click(int n);
     void statusRead(int32_t readWord);
-    frmMAINQX7310& w_;
+    RegisterTabs& w_;
 };

@@ -5,7 +5,7 @@
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
 #include "registers/dps1.h"
-#include "registers/main_window.h"
+#include "registers/register_tabs.h"
 #include "words/alarm.h"
 #include "words/system_control.h"
 
@@ -30,7 +30,7 @@ void addToFrame(QWidget* frame, QWidget* widget)
 
 }  // namespace
 
-BoardControlsPanel::BoardControlsPanel(frmMAINQX7310& window) : w_(window)
+BoardControlsPanel::BoardControlsPanel(RegisterTabs& window, Dps1Panel& dps1) : w_(window)
 {
     QWidget* area = w_.boardArea();
 
@@ -40,7 +40,7 @@ BoardControlsPanel::BoardControlsPanel(frmMAINQX7310& window) : w_(window)
     Check1 = new forms::Check(mux, QStringLiteral("Check1"), QStringLiteral("SWITCH ENABLED"), 1);
     muxGrid->addWidget(Check1, 0, 0);
     muxGrid->addWidget(new QLabel(QStringLiteral("Output"), mux), 0, 1);
-    optComp0 = new forms::OptionGroup(&w_, QStringLiteral("optComp0"));
+    optComp0 = new forms::OptionGroup(&w_.form(), QStringLiteral("optComp0"));
     const QStringList channels = {QStringLiteral("MEASOUT"), QStringLiteral("GND"), QStringLiteral("VREF"),
                                   QStringLiteral("GND")};
     // One column under "Output", channel 0 on top.
@@ -56,10 +56,10 @@ BoardControlsPanel::BoardControlsPanel(frmMAINQX7310& window) : w_(window)
     area->layout()->addWidget(cmdRESET);
     static_cast<QHBoxLayout*>(area->layout())->addStretch(1);
 
-    chkHWINHB = new forms::Check(w_.dps1->fraChannelEnable, QStringLiteral("chkHWINHB"), QStringLiteral("/HW-INH"), 1);
-    addToFrame(w_.dps1->fraChannelEnable, chkHWINHB);
-    chkCLEN = new forms::Check(w_.dps1->fraClampEnable, QStringLiteral("chkCLEN"), QStringLiteral("CL EN (Hardware Pin)"), 1);
-    addToFrame(w_.dps1->fraClampEnable, chkCLEN);
+    chkHWINHB = new forms::Check(dps1.fraChannelEnable, QStringLiteral("chkHWINHB"), QStringLiteral("/HW-INH"), 1);
+    addToFrame(dps1.fraChannelEnable, chkHWINHB);
+    chkCLEN = new forms::Check(dps1.fraClampEnable, QStringLiteral("chkCLEN"), QStringLiteral("CL EN (Hardware Pin)"), 1);
+    addToFrame(dps1.fraClampEnable, chkCLEN);
 
     auto* revision = new forms::Frame(w_.page(0), QStringLiteral("fraSiliconRev"), QString());
     auto* revisionRow = new QHBoxLayout(revision);

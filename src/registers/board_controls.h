@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class frmMAINQX7310;
+class RegisterTabs;
+class Dps1Panel;
 
 namespace board_controls {
 // The device's own code that opens its test registers, written to the access register 0x56.
@@ -22,7 +23,8 @@ extern const QString kWordRangeMessage;   // "Number too large. Please reenter c
 
 class BoardControlsPanel {
 public:
-    explicit BoardControlsPanel(frmMAINQX7310& window);
+    // The two pin boxes sit in the DPS 1 tab's frames.
+    BoardControlsPanel(RegisterTabs& window, Dps1Panel& dps1);
 
     void Check1_Click();
     void optComp0_Click(int index);
@@ -47,5 +49,5 @@ public:
     forms::Entry* Text2;
 
 private:
-    frmMAINQX7310& w_;
+    RegisterTabs& w_;
 };

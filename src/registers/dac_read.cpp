@@ -2,7 +2,7 @@
 
 #include "app/program.h"
 #include "registers/dac_write.h"
-#include "registers/main_window.h"
+#include "registers/register_tabs.h"
 #include "words/dac.h"
 
 #include <QGridLayout>
@@ -51,7 +51,7 @@ int32_t answerLessAddress(int32_t answer, int address, int32_t widest)
     return code < 0 || code > widest ? spi::data(answer) : code;
 }
 
-DacReadPanel::DacReadPanel(frmMAINQX7310& window) : w_(window)
+DacReadPanel::DacReadPanel(RegisterTabs& window, DacWritePanel& dac) : w_(window), dac_(dac)
 {
     QWidget* page = w_.page(9);
     auto* area = new QWidget(page);
@@ -141,7 +141,7 @@ DacReadPanel::DacReadPanel(frmMAINQX7310& window) : w_(window)
     Combo2->Click = [this] { Combo2_Click(); };
     cboCLAMPS->Click = [this] { cboCLAMPS_Click(); };
     cboDAC->Click = [this] { cboDAC_Click(); };
-    w_.dac->tabDACS->Click = [this](int previous) { tabDACS_Click(previous); };
+    dac_.tabDACS->Click = [this](int previous) { tabDACS_Click(previous); };
 
     // The answer display names its fields "ADDRESS" and "DATA BITS".
     w_.txtRDAC->setLabel(23, QStringLiteral("R/W"));
@@ -285,7 +285,7 @@ void DacReadPanel::finX1Into(forms::Entry* box)
 
 void DacReadPanel::tabDACS_Click(int /*previousTab*/)
 {
-    DacWritePanel& dac = *w_.dac;
+    DacWritePanel& dac = dac_;
     switch (dac.tabDACS->Tab()) {
     case 0:
         dac.txtstart->setText(QString());

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class frmMAINQX7310;
+class RegisterTabs;
+class DacWritePanel;
 
 // What a box shows for an answer A to the read of the register at `address`: A less the address
 // bits, or A's bits 15..0 when that difference is negative or above `widest` (an answer that
@@ -14,7 +15,8 @@ int32_t answerLessAddress(int32_t answer, int address, int32_t widest);
 
 class DacReadPanel {
 public:
-    explicit DacReadPanel(frmMAINQX7310& window);
+    // The FIN x1 read follows the DAC tab control of the write tab.
+    DacReadPanel(RegisterTabs& window, DacWritePanel& dac);
 
     void cboCOMPDACs_Click();
     void cboCurrentRange_Click();
@@ -53,5 +55,6 @@ private:
     void paintAnswer(int32_t answer);
     void finX1Into(forms::Entry* box);
 
-    frmMAINQX7310& w_;
+    RegisterTabs& w_;
+    DacWritePanel& dac_;
 };

@@ -4,7 +4,7 @@
 #include "app/reference.h"
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
-#include "registers/main_window.h"
+#include "registers/register_tabs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ QLabel* note(QWidget* parent, const QString& text)
 
 }  // namespace
 
-DacWritePanel::DacWritePanel(frmMAINQX7310& window, QWidget* vrefFrame) : w_(window)
+DacWritePanel::DacWritePanel(RegisterTabs& window, QWidget* vrefFrame) : w_(window)
 {
     QWidget* page = w_.page(4);
     auto* area = new QWidget(page);
@@ -432,7 +432,7 @@ void DacWritePanel::rampEntry(forms::Entry& box, int keyAscii, int address, uint
         w_.Text1->setText(w_.NumberToHex(p.RampWord, 6));
         w_.SPIout(p.RampWord);
         // The DAC input display shows the ramp word too; DacWord stays the last DAC word.
-        w_.paintImage(p.RampWord, &frmMAINQX7310::DecToBin);
+        w_.paintImage(p.RampWord, &RegisterTabs::DecToBin);
     });
 }
 

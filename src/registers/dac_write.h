@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <map>
 
-class frmMAINQX7310;
+class RegisterTabs;
 
 class DacWritePanel {
 public:
-    DacWritePanel(frmMAINQX7310& window, QWidget* vrefFrame);
+    DacWritePanel(RegisterTabs& window, QWidget* vrefFrame);
     void outputV();
 
     // ---- key handlers ----
@@ -80,5 +80,5 @@ private:
     void load(uint32_t code, int address);
     void rampEntry(forms::Entry& box, int keyAscii, int address, uint32_t maximum, const QString& message);
 
-    frmMAINQX7310& w_;
+    RegisterTabs& w_;
 };

@@ -3,7 +3,7 @@
 #include "app/field_items.h"
 #include "app/program.h"
 #include "registers/bit_labels.h"
-#include "registers/main_window.h"
+#include "registers/register_tabs.h"
 #include "words/dps1.h"
 
 #include <QGridLayout>
@@ -72,7 +72,7 @@ Dps1Readback decodeDps1(int32_t answer)
 
 }  // namespace
 
-Dps1Panel::Dps1Panel(frmMAINQX7310& window) : w_(window)
+Dps1Panel::Dps1Panel(RegisterTabs& window) : w_(window)
 {
     // ---- write tab ----
     QWidget* page = w_.page(1);
@@ -271,7 +271,7 @@ void Dps1Panel::cmdWRITEPMU_Click()
     p.PmuWord &= dps1::kWriteMask;
     w_.Text1->setText(w_.NumberToHex(p.PmuWord, 6));
     w_.SPIout(p.PmuWord);
-    w_.paintImage(p.PmuWord, &frmMAINQX7310::DecToBinPMU);
+    w_.paintImage(p.PmuWord, &RegisterTabs::DecToBinPMU);
 }
 
 void Dps1Panel::READPMU_Click()

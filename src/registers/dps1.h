@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
-class frmMAINQX7310;
+class RegisterTabs;
 
 class Dps1Panel {
 public:
-    explicit Dps1Panel(frmMAINQX7310& window);
+    explicit Dps1Panel(RegisterTabs& window);
 
     void chkENABLECH_Click();
     void cboCurrent_Click();
@@ -44,5 +44,5 @@ public:
 
 private:
     void showWord();
-    frmMAINQX7310& w_;
+    RegisterTabs& w_;
 };

@@ -2,7 +2,7 @@
 
 #include "app/field_items.h"
 #include "app/program.h"
-#include "registers/main_window.h"
+#include "registers/register_tabs.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,7 +24,7 @@ void labelDps2Display(forms::BitDisplay& display)
     display.addGroup({QStringLiteral("UNUSED DATA BITS"), 7, 0});
 }
 
-Dps2Panel::Dps2Panel(frmMAINQX7310& window) : w_(window)
+Dps2Panel::Dps2Panel(RegisterTabs& window) : w_(window)
 {
     QWidget* page = w_.page(2);
     auto* settings = new QWidget(page);
@@ -147,7 +147,7 @@ void Dps2Panel::cmdWriteDPS2_Click()
     Program& p = w_.program();
     showWord();
     w_.SPIout(p.Dps2Word);
-    w_.paintImage(p.Dps2Word, &frmMAINQX7310::DecToBinDPS2);
+    w_.paintImage(p.Dps2Word, &RegisterTabs::DecToBinDPS2);
 }
 
 void Dps2Panel::cmdReadDPS2_Click()

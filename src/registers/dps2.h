@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-class frmMAINQX7310;
+class RegisterTabs;
 
 class Dps2Panel {
 public:
-    explicit Dps2Panel(frmMAINQX7310& window);
+    explicit Dps2Panel(RegisterTabs& window);
 
     void cboSlave_Click();
     void cboSlew_Click();
@@ -35,7 +35,7 @@ public:
 
 private:
     void showWord();
-    frmMAINQX7310& w_;
+    RegisterTabs& w_;
 };
 
 // Box labels and field captions of a DPS2 bit display, write and read tab alike.

@@ -21,16 +21,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-// A page holds its controls, then its bit display right under them, then the spare room.
-void addToPage(QWidget* page, QWidget* widget)
-{
-    auto* layout = static_cast<QVBoxLayout*>(page->layout());
-    layout->insertWidget(layout->count() - 2, widget);
-}
-
 frmMAINQX7310::frmMAINQX7310(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMAINQX7310"), QStringLiteral("QX7310 MAIN MENU")),
-      program_(program)
+      RegisterTabs(program)
 {
     mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
     mnuExit = menuItem("File", "mnuExit", "Exit", [this] { mnuExit_Click(); });
@@ -108,8 +101,8 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     dps2 = new Dps2Panel(*this);
     alarm = new AlarmPanel(*this);
     dac = new DacWritePanel(*this, vref);
-    dacRead = new DacReadPanel(*this);
-    boardControls = new BoardControlsPanel(*this);
+    dacRead = new DacReadPanel(*this, *dac);
+    boardControls = new BoardControlsPanel(*this, *dps1);
 
     QX7310->Click = [this](int previous) { QX7310_Click(previous); };
     program.twins().bind(FormId::frmMAINQX7310, *this);
@@ -207,11 +200,6 @@ void frmMAINQX7310::SPIout(const int32_t& code)
     program_.board().USBWrite24(24, word);
 }
 
-QString frmMAINQX7310::NumberToHex(const int32_t& number, int16_t length) const
-{
-    return text::NumberToHex(number, length);
-}
-
 QString frmMAINQX7310::ListTextBlock(const forms::ListBox& list) const
 {
     return text::ListTextBlock(list);
@@ -230,26 +218,6 @@ void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)
     SPIout(copy);
     paintImage(p.DacWord, &frmMAINQX7310::DecToBin);
 }
-
-// ---- bit displays ----
-
-void frmMAINQX7310::paintImage(int32_t& image, void (frmMAINQX7310::*routine)(int32_t&))
-{
-    program_.SavedWord = image;
-    (this->*routine)(image);
-    image = program_.SavedWord;
-}
-
-void frmMAINQX7310::DecToBin(int32_t& w) { txtDAC->paint(w, 0x20000000); }
-void frmMAINQX7310::DecToBinSYS(int32_t& w) { txtSYS->paint(w, 0x20000000); }
-void frmMAINQX7310::DecToBinPMU(int32_t& w) { txtPMU->paint(w, 0x20000000); }
-void frmMAINQX7310::DecToBinDPS2(int32_t& w) { txtDPS2->paint(w, 0x1000000); }
-void frmMAINQX7310::DecToBinWALM(int32_t& w) { txtWALM->paint(w, 0x1000000); }
-void frmMAINQX7310::DecToBinRSYS(int32_t& w) { txtRSYS->paint(w, 0x1000000); }
-void frmMAINQX7310::DecToBinRPMU(int32_t& w) { txtRPMU->paint(w, 0x1000000); }
-void frmMAINQX7310::DecToBinRDPS2(int32_t& w) { txtRDPS2->paint(w, 0x1000000); }
-void frmMAINQX7310::DecToBinALM(int32_t& w) { txtALM->paint(w, 0x1000000); }
-void frmMAINQX7310::DecToBinRDAC(int32_t& w) { txtRDAC->paint(w, 0x1000000); }
 
 // ---- reference voltage ----
 

@@ -3,7 +3,7 @@
 #include "app/field_items.h"
 #include "app/program.h"
 #include "registers/bit_labels.h"
-#include "registers/main_window.h"
+#include "registers/register_tabs.h"
 #include "words/system_control.h"
 
 #include <QGridLayout>
@@ -59,7 +59,7 @@ SystemReadback decodeSystemControl(int32_t answer)
 
 }  // namespace
 
-SystemControlPanel::SystemControlPanel(frmMAINQX7310& window) : w_(window)
+SystemControlPanel::SystemControlPanel(RegisterTabs& window) : w_(window)
 {
     // ---- write tab ----
     QWidget* page = w_.page(0);
@@ -280,7 +280,7 @@ void SystemControlPanel::cmdWRITESYS_Click()
 {
     Program& p = w_.program();
     w_.SPIout(p.SysWord);
-    w_.paintImage(p.SysWord, &frmMAINQX7310::DecToBinSYS);
+    w_.paintImage(p.SysWord, &RegisterTabs::DecToBinSYS);
 }
 
 void SystemControlPanel::readSYS_Click()

@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <cstdint>
 
-class frmMAINQX7310;
+class RegisterTabs;
 
 class SystemControlPanel {
 public:
-    explicit SystemControlPanel(frmMAINQX7310& window);
+    explicit SystemControlPanel(RegisterTabs& window);
 
     void tempset_Click();
     void MEASOUTG_Click();
@@ -47,5 +47,5 @@ public:
 
 private:
     void showWord();
-    frmMAINQX7310& w_;
+    RegisterTabs& w_;
 };

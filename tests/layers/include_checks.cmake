@@ -60,16 +60,30 @@ foreach(case IN LISTS QX_INCLUDE_CASES)
             -DHEADER=${header} -DEXPECTED=${expected} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/layers/check_include.cmake)
 endforeach()
 
-# No include loop among the files of src/; beside it a loop of two headers that the check must find.
+# No include loop among the files of src/, nor among its units (a header with its .cpp); beside
+# them a loop of two headers that the check must find, and a window and its panel whose .cpp files
+# include each other's header: no file loop, but a unit loop that the unit check must find.
 set(QX_LOOP_CASE ${QX_INCLUDE_CHECKS}/loop)
 file(WRITE ${QX_LOOP_CASE}/a/one.h "#pragma once\n#include \"a/two.h\"\n")
 file(WRITE ${QX_LOOP_CASE}/a/two.h "#pragma once\n#include \"a/one.h\"\n")
 file(WRITE ${QX_LOOP_CASE}/a/three.cpp "#include \"a/one.h\"\n")
-foreach(case "${CMAKE_CURRENT_SOURCE_DIR}/src;none;src" "${QX_LOOP_CASE};loop;two_headers")
+set(QX_UNIT_LOOP_CASE ${QX_INCLUDE_CHECKS}/unit_loop)
+file(WRITE ${QX_UNIT_LOOP_CASE}/a/words.h "#pragma once\n")
+file(WRITE ${QX_UNIT_LOOP_CASE}/a/window.h "#pragma once\nclass Panel;\n")
+file(WRITE ${QX_UNIT_LOOP_CASE}/a/window.cpp "#include \"a/window.h\"\n#include \"a/panel.h\"\n")
+file(WRITE ${QX_UNIT_LOOP_CASE}/a/panel.h "#pragma once\n#include \"a/words.h\"\n")
+file(WRITE ${QX_UNIT_LOOP_CASE}/a/panel.cpp "#include \"a/panel.h\"\n#include \"a/window.h\"\n")
+foreach(case "${CMAKE_CURRENT_SOURCE_DIR}/src;OFF;none;src"
+             "${QX_LOOP_CASE};OFF;loop;two_headers"
+             "${QX_UNIT_LOOP_CASE};OFF;none;window_and_panel"
+             "${CMAKE_CURRENT_SOURCE_DIR}/src;ON;none;src_units"
+             "${QX_LOOP_CASE};ON;loop;two_headers_units"
+             "${QX_UNIT_LOOP_CASE};ON;loop;window_and_panel_units")
   list(GET case 0 root)
-  list(GET case 1 expected)
-  list(GET case 2 name)
+  list(GET case 1 units)
+  list(GET case 2 expected)
+  list(GET case 3 name)
   add_test(NAME layers.include_loops.${expected}.${name}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DEXPECTED=${expected}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DUNITS=${units} -DEXPECTED=${expected}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/layers/include_loops.cmake)
 endforeach()

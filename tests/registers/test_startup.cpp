@@ -172,7 +172,7 @@ TEST_F(StartUp, LoadDacsTabLeavesTheSystemWordShown)
 TEST_F(StartUp, BitDisplaysKeepTheirBoundsAndConsumeTheirArgument)
 {
     frmMAINQX7310& w = program().frmMAINQX7310();
-    struct Case { void (frmMAINQX7310::*routine)(int32_t&); forms::BitDisplay* display; int64_t bound; };
+    struct Case { void (RegisterTabs::*routine)(int32_t&); forms::BitDisplay* display; int64_t bound; };
     const Case cases[] = {
         {&frmMAINQX7310::DecToBin, w.txtDAC, 0x20000000},     {&frmMAINQX7310::DecToBinSYS, w.txtSYS, 0x20000000},
         {&frmMAINQX7310::DecToBinPMU, w.txtPMU, 0x20000000},  {&frmMAINQX7310::DecToBinDPS2, w.txtDPS2, 0x1000000},

@@ -4,7 +4,7 @@
 #include "platform/simboard/adc.h"
 #include "platform/simboard/device.h"
 #include "platform/simboard/sensor.h"
-#include "platform/usblink/usblink.h"
+#include "platform/usblink/backend.h"
 
 #include <string>
 

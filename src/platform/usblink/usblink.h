@@ -1,6 +1,9 @@
 #pragma once
 // The USB link library: the four calls the program reaches the evaluation board with,
 // a call log for tests and an optional trace file, like a bus analyser's log.
+#include "platform/usblink/backend.h"
+#include "platform/usblink/trace.h"
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -14,42 +17,11 @@ class SimBoard;
 
 namespace usblink {
 
-// Status codes the link returns. 0 is success.
-constexpr int16_t kOk = 0;
-constexpr int16_t kNoDevicesFound = 1001;
-constexpr int16_t kNoMatchingDevice = 2001;
-constexpr int16_t kNoDeviceConnected = 3001;
-constexpr int16_t kFirmwareNotFound = 3002;
-constexpr int16_t kFirmwareCorrupted = 3003;
-constexpr int16_t kTransferIncomplete = 3005;
-constexpr int16_t kInvalidEndpoint = 3008;
-constexpr int16_t kNoFirmware = 3010;
-
 // What the link hands out: the board's name byte in the search buffer and the handle.
 constexpr uint8_t kBoardName = 0x31;
 constexpr int32_t kBoardHandle = 0x5A01;
 // Longest data stage of one vendor request on the control endpoint.
 constexpr int32_t kMaxTransfer = 64;
-
-// The device side of the link: the simulated board implements it.
-class Device {
-public:
-    virtual ~Device() = default;
-    virtual int16_t downloadFirmware(const std::string& path) = 0;   // 0, 3002 missing file, 3003 not Intel HEX
-    // One vendor request. direction 1: fill `length` bytes of buffer, least significant first.
-    virtual int16_t vendorRequest(int16_t request, int32_t value, int32_t index, int32_t direction, int32_t length, uint8_t* buffer) = 0;
-};
-
-enum class Call { Search, Connect, Firmware, Request };
-
-struct Record {                 // one call, for tests and the trace
-    Call call; int16_t status;
-    // Search and Connect keep the vendor identifier in value and the product identifier in index.
-    int32_t request = 0, value = 0, index = 0, direction = 0, length = 0;
-    std::vector<uint8_t> data;  // bytes returned for direction 1
-    std::string path;           // firmware path as passed
-    int16_t count = 0;          // search: boards found
-};
 
 class UsbLink {
 public:

@@ -1,0 +1,52 @@
+#pragma once
+// What the measurement window's tab panels reach of it: the program, the run context, the shared
+// boxes and lists, the results of the last run and the window routines they call. The window
+// implements it and hands it to each panel it builds, so no panel needs the window's header.
+#include "app/run_context.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/registry.h"
+
+#include <functional>
+#include <vector>
+
+class Program;
+
+class MeasureTabs {
+public:
+    MeasureTabs(Program& program, forms::Form& window) : runContext(program, window), program_(program) {}
+
+    Program& program() { return program_; }
+    // The window itself: whether it is still loaded, and the charts by name.
+    virtual forms::Form& form() = 0;
+    virtual QString NumberToHex(const int32_t& number, int16_t length) const = 0;
+
+    // The preparation of the sweep and the time run, with this window's lists and DPS 1 word;
+    // clearResults empties the calling run's own result boxes (between the two range
+    // applications).
+    virtual RunSetup PrepareRun(std::function<void()> clearResults) = 0;
+    // The conversion, the clock wait and the event pass of this window's runs.
+    RunContext runContext;
+    // A run has left point handles on the sweep chart / the time chart ("No Handles" hides them).
+    bool sweepChartHandles = false;
+    bool timeChartHandles = false;
+
+    // The force-voltage entry check on any box: the sweep's start and end boxes, the time run's
+    // force box.
+    virtual void forceVoltageKeyPress(forms::Entry* box, int& keyAscii) = 0;
+    virtual void cboMeasureVI_Click() = 0;
+    virtual void Check1_Click() = 0;
+
+    forms::TabControl* SSTab1;
+    forms::OptionGroup* optRef;
+    forms::Entry* txtVREF;
+    forms::Entry* Text1;
+    forms::Label* lblREADSPI;
+
+    int16_t MeasureMode = 0;
+    // ADC volts and measured voltages of the last sweep or time run, whichever ran last.
+    std::vector<double> AdcVolts, MeasVolts;
+
+protected:
+    ~MeasureTabs() = default;
+    Program& program_;
+};
