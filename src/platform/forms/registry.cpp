@@ -18,12 +18,28 @@ Form::~Form() = default;
 
 void Form::showModeless()
 {
+    buildParts();
     if (!opened_ && !testAttribute(Qt::WA_Resized))
         resize(openingSize());
     opened_ = true;
     show();
     raise();
     activateWindow();
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible)
+        buildParts();
+    QMainWindow::setVisible(visible);
+}
+
+void Form::buildParts()
+{
+    if (partsBuilt_)
+        return;
+    partsBuilt_ = true;
+    buildDeferredParts(this);
 }
 
 QSize Form::openingSize() const
