@@ -473,12 +473,6 @@ void BitDisplay::placeUnder(int bit, QWidget* widget)
     grid_->addWidget(widget, 3, 23 - bit, Qt::AlignHCenter);
 }
 
-void buildDeferredParts(QWidget* window)
-{
-    for (BitDisplay* display : window->findChildren<BitDisplay*>())
-        display->build();
-}
-
 // ---- ScrollPage ----
 
 ScrollPage::ScrollPage(QWidget* parent) : QScrollArea(parent)

@@ -128,8 +128,8 @@ public:
 
 // A row of 24 one-character boxes, box i showing bit i; bit 23 stands at the left. The display
 // holds its bits, labels and captions itself and builds its boxes and labels when its window is
-// first shown (see buildDeferredParts), when it is itself first shown, or when code asks for a
-// box, so a hidden window's displays cost little; every call below works before and after.
+// first shown (before it is sized), when it is itself first shown, or when code asks for a box, so
+// a hidden window's displays cost little; every call below works before and after.
 class BitDisplay : public QWidget {
     Q_OBJECT
 public:
@@ -183,10 +183,6 @@ private:
     std::vector<QLineEdit*> boxes_;
     std::vector<QLabel*> labels_;
 };
-
-// Builds what the widgets under a window put off until first shown, so that the window's first
-// size counts them; a window calls it before it is first sized or shown.
-void buildDeferredParts(QWidget* window);
 
 // A page that scrolls where its window is smaller than its content, and otherwise asks for the
 // content's full size (a plain scroll area caps its size hint at a few hundred pixels).

@@ -1,6 +1,7 @@
 #include "platform/forms/registry.h"
 
 #include "platform/forms/controls.h"
+#include "platform/forms/help_frame.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -39,7 +40,10 @@ void Form::buildParts()
     if (partsBuilt_)
         return;
     partsBuilt_ = true;
-    buildDeferredParts(this);
+    for (BitDisplay* display : findChildren<BitDisplay*>())
+        display->build();
+    for (HelpFrame* help : findChildren<HelpFrame*>())
+        help->build();
 }
 
 QSize Form::openingSize() const
