@@ -147,9 +147,7 @@ DacReadPanel::DacReadPanel(RegisterTabs& window, DacWritePanel& dac) : w_(window
     w_.txtRDAC->setLabel(23, QStringLiteral("R/W"));
     for (int bit = 0; bit <= 15; ++bit)
         w_.txtRDAC->setLabel(bit, QStringLiteral("D%1").arg(bit));
-    for (QLabel* caption : w_.txtRDAC->findChildren<QLabel*>())
-        if (caption->text() == QStringLiteral("REGISTER ADDRESS"))
-            caption->setText(QStringLiteral("ADDRESS"));
+    w_.txtRDAC->renameGroup(QStringLiteral("REGISTER ADDRESS"), QStringLiteral("ADDRESS"));
     w_.txtRDAC->addGroup({QStringLiteral("DATA BITS"), 15, 0});
 }
 

@@ -715,6 +715,7 @@ TEST_F(ThermalLog, TheHelpFrameClosesAndOpensAgain)
 
 TEST_F(ThermalLog, TheHelpFrameHoldsItsTextsAndPicturesInOrder)
 {
+    w().showModeless();
     EXPECT_EQ(w().FrmHELP->title(), QStringLiteral("HELP!?"));
     EXPECT_EQ(layoutTexts(*w().FrmHELP), (QStringList{
                          "Close X", "1000 temp readings can be made in one go. Start temp readings by clicking ",

@@ -957,7 +957,8 @@ TEST_F(MeasureWindowTest, CaptionsAndItems)
     EXPECT_EQ(f.Label30->Caption(), QStringLiteral("Close X"));
     EXPECT_EQ(f.Label29->Caption(), QStringLiteral("?"));
     EXPECT_EQ(f.Label17->Caption(), QStringLiteral("Close X"));
-    // The help frames' texts and button pictures, in the order they stand.
+    // The help frames' texts and button pictures, in the order they stand in the shown window.
+    f.showModeless();
     const QString closing = "At the end of the readings, the list data may be copied to clipboard and brought to "
                             "another program for analysis. ";
     struct Help { forms::Frame* frame; QStringList texts; };

@@ -271,8 +271,79 @@ TEST(BitDisplay, NamesItsBoxesByBit)
     forms::BitDisplay bits(&parent, QStringLiteral("txtSYS"));
     bits.setBit(23, true);
     bits.setBit(0, true);
-    EXPECT_EQ(parent.findChild<QLineEdit*>(QStringLiteral("txtSYS(23)"))->text(), QStringLiteral("1"));
+    parent.show();
+    auto* box = parent.findChild<QLineEdit*>(QStringLiteral("txtSYS(23)"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
+    EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(bits.bits(), QStringLiteral("100000000000000000000001"));
+}
+
+// What a hidden display was given shows in its boxes and labels once shown, and what it is given
+// after reaches them at once.
+TEST(BitDisplay, ShowsWhatItWasGivenWhileHidden)
+{
+    QWidget parent;
+    forms::BitDisplay bits(&parent, QStringLiteral("txtPMU"), forms::BitDisplay::addressLabels(),
+                           {{QStringLiteral("REGISTER ADDRESS"), 22, 16}});
+    int32_t word = 0x810003;
+    bits.paint(word, 0xFFFFFF);
+    bits.setLabel(0, QStringLiteral("D0"));
+    bits.addGroup({QStringLiteral("DATA"), 15, 0});
+    bits.renameGroup(QStringLiteral("REGISTER ADDRESS"), QStringLiteral("ADDRESS"));
+    bits.spanLabel({QStringLiteral("C V/I"), 10, 9});
+    bits.setBold(1);
+    auto* check = new QCheckBox(QStringLiteral("under"));
+    bits.placeUnder(5, check);
+    EXPECT_EQ(bits.bits(), QStringLiteral("100000010000000000000011"));
+    EXPECT_EQ(bits.text(16), QStringLiteral("1"));
+    EXPECT_EQ(check->parentWidget(), &bits);
+
+    parent.show();
+    QStringList labels;
+    for (QLabel* label : bits.findChildren<QLabel*>()) {
+        EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
+        labels << label->text();
+    }
+    for (const char* text : {"R/W", "B16", "D0", "DATA", "ADDRESS", "C V/I"})
+        EXPECT_EQ(labels.count(QString::fromLatin1(text)), 1) << text;
+    EXPECT_FALSE(labels.contains(QStringLiteral("REGISTER ADDRESS")));
+    EXPECT_EQ(bits.findChildren<QLineEdit*>().size(), 24);
+    EXPECT_EQ(bits.box(16)->objectName(), QStringLiteral("txtPMU(16)"));
+    EXPECT_EQ(bits.box(16)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(bits.box(1)->font().bold());
+    EXPECT_FALSE(bits.box(2)->font().bold());
+    // The span's label stands over both of its bits' boxes.
+    QLabel* span = nullptr;
+    for (QLabel* label : bits.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("C V/I"))
+            span = label;
+    ASSERT_NE(span, nullptr);
+    EXPECT_LE(span->geometry().left(), bits.box(10)->geometry().left());
+    EXPECT_GE(span->geometry().right(), bits.box(9)->geometry().right());
+
+    bits.setBit(16, false);
+    bits.setLabel(2, QStringLiteral("D2"));
+    bits.addGroup({QStringLiteral("LATE"), 23, 23});
+    EXPECT_EQ(bits.box(16)->text(), QStringLiteral("0"));
+    labels.clear();
+    for (QLabel* label : bits.findChildren<QLabel*>())
+        if (label->isVisible())
+            labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("D2")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("LATE")));
+}
+
+// A window that asks for a box of a hidden display gets it, named and holding its bit.
+TEST(BitDisplay, HandsOutItsBoxesWhileHidden)
+{
+    QWidget parent;
+    forms::BitDisplay bits(&parent, QStringLiteral("txtDAC"));
+    bits.setBit(3, true);
+    QLineEdit* box = bits.box(3);
+    EXPECT_EQ(box->objectName(), QStringLiteral("txtDAC(3)"));
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
+    EXPECT_EQ(parent.findChild<QLineEdit*>(QStringLiteral("txtDAC(0)"))->text(), QStringLiteral("0"));
 }
 
 class CountingForm : public forms::Form {

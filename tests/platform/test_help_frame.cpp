@@ -1,6 +1,7 @@
 // The control kit's click label and help frame.
 #include "platform/forms/click_label.h"
 #include "platform/forms/help_frame.h"
+#include "platform/forms/registry.h"
 #include "support/fixture.h"
 
 #include <QAbstractButton>
@@ -72,6 +73,35 @@ TEST(HelpFrame, HoldsItsContentInOrderWithInertPictures)
     }
     QTest::mouseClick(help.closeLabel(), Qt::LeftButton);
     EXPECT_EQ(closes, 1);
+}
+
+// A window's help frame, filled while the window is hidden, opens with its window at the size of
+// all its content, each part shown; a part added to a shown frame shows at once.
+TEST(HelpFrame, FilledWhileHiddenShowsAllItsPartsWithItsWindow)
+{
+    forms::Registry registry;
+    forms::Form window(registry, QStringLiteral("frmHelpHost"), QStringLiteral("host"));
+    auto* help = new forms::HelpFrame(&window, QStringLiteral("Frame9"), QStringLiteral("Label17"), {});
+    window.setCentralWidget(help);
+    help->addText(QStringLiteral("A long help text that wraps over more than one line of the frame when it is narrow."));
+    help->addButtonPicture(QStringLiteral("PLOT"));
+    help->addCheckPictures({QStringLiteral("STOP"), QStringLiteral("START")});
+    EXPECT_EQ(help->closeLabel()->objectName(), QStringLiteral("Label17"));
+    window.showModeless();
+    EXPECT_EQ(layoutTexts(*help), (QStringList{"Close X", "A long help text that wraps over more than one line of "
+                                               "the frame when it is narrow.", "PLOT", "STOP", "START"}));
+    for (QWidget* part : help->findChildren<QWidget*>())
+        EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+    // The window opened tall enough for every part.
+    EXPECT_GE(window.centralWidget()->height(), help->minimumSizeHint().height());
+
+    help->addText(QStringLiteral("The end."));
+    QLabel* last = nullptr;
+    for (QLabel* label : help->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("The end."))
+            last = label;
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isVisible());
 }
 
 TEST(HelpFrame, OpensAboveWhatItLiesOverAndFollowsIt)

@@ -368,7 +368,9 @@ TEST_F(DacReadTest, ReadDisplayLabels)
         EXPECT_EQ(shown, l.items);
     }
 
-    // The answer display: "R/W", the address bits under "ADDRESS", D15..D0 under "DATA BITS".
+    // The answer display: "R/W", the address bits under "ADDRESS", D15..D0 under "DATA BITS", as
+    // the shown window has them.
+    w().showModeless();
     QStringList texts;
     for (const QLabel* label : w().txtRDAC->findChildren<QLabel*>())
         texts << label->text();

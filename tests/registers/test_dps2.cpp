@@ -63,6 +63,7 @@ TEST_F(Dps2Tab, ControlsCarryTheirItemsAndStartTexts)
         ASSERT_NE(frame, nullptr) << display->objectName().toStdString();
         EXPECT_EQ(frame->title(), QStringLiteral("DPS2 REGISTER")) << display->objectName().toStdString();
     }
+    w().showModeless();
     for (forms::BitDisplay* display : {w().txtDPS2, w().txtRDPS2})
         for (const char* label : {"SFO", "SR2", "SR0", "GANGI", "INT10k", "D7", "D0", "SYS FORCE/ SENSE",
                                   "SLEW RATE", "GANGIMODE", "UNUSED DATA BITS", "REGISTER ADDRESS"})

@@ -169,6 +169,29 @@ TEST_F(StartUp, LoadDacsTabLeavesTheSystemWordShown)
     EXPECT_EQ(w.Text1->Text(), QStringLiteral("012200"));
 }
 
+// Painted while the window is hidden, the displays show the start words in their boxes, each box
+// named by its display and bit, once the window is shown.
+TEST_F(StartUp, BitBoxesCarryTheStartWordsOnceTheWindowIsShown)
+{
+    frmMAINQX7310& w = program().frmMAINQX7310();
+    const std::pair<forms::BitDisplay*, int32_t> displays[] = {
+        {w.txtSYS, program().SysWord}, {w.txtPMU, program().PmuWord}, {w.txtDPS2, program().Dps2Word},
+        {w.txtWALM, program().AlarmWord},
+    };
+    w.showModeless();
+    for (const auto& [display, word] : displays) {
+        const QString name = display->objectName();
+        QString shown;
+        for (int bit = 23; bit >= 0; --bit) {
+            auto* box = w.findChild<QLineEdit*>(forms::elementName(name, bit));
+            ASSERT_NE(box, nullptr) << name.toStdString() << " " << bit;
+            EXPECT_TRUE(box->isReadOnly());
+            shown += box->text();
+        }
+        EXPECT_EQ(shown, bitsOf(word)) << name.toStdString();
+    }
+}
+
 TEST_F(StartUp, BitDisplaysKeepTheirBoundsAndConsumeTheirArgument)
 {
     frmMAINQX7310& w = program().frmMAINQX7310();

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace forms {
 
@@ -270,59 +271,118 @@ Frame::Frame(QWidget* parent, const QString& name, const QString& caption) : QGr
 
 BitDisplay::BitDisplay(QWidget* parent, const QString& name, const QStringList& labels,
                        const std::vector<Group>& groups, const std::vector<int>& boldBits)
-    : QWidget(parent)
+    : QWidget(parent), grid_(new QGridLayout(this)), groups_(groups)
 {
     setObjectName(name);
-    auto* grid = new QGridLayout(this);
-    grid_ = grid;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(1);
-    grid->setVerticalSpacing(1);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(1);
+    grid_->setVerticalSpacing(1);
+    for (int bit = 0; bit < 24 && bit < labels.size(); ++bit)
+        bit_[bit].label = labels[bit];
+    for (int bit : boldBits)
+        bit_.at(bit).labelBold = bit_.at(bit).boxBold = true;
+}
+
+void BitDisplay::showEvent(QShowEvent* event)
+{
+    build();
+    QWidget::showEvent(event);
+}
+
+QFont BitDisplay::smallFont() const
+{
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.75);
-    boxes_.resize(24);
-    labels_.resize(24);
-    for (const Group& g : groups)
-        addGroup(g);
+    return small;
+}
+
+void BitDisplay::build()
+{
+    if (built())
+        return;
+    boxes_.assign(24, nullptr);
+    labels_.assign(24, nullptr);
+    for (const Group& g : groups_)
+        addCaption(g);
     for (int bit = 23; bit >= 0; --bit) {
-        const int column = 23 - bit;
-        auto* label = new QLabel(bit < labels.size() ? labels[bit] : QString(), this);
-        QFont f = small;
-        if (std::find(boldBits.begin(), boldBits.end(), bit) != boldBits.end())
-            f.setBold(true);
-        label->setFont(f);
-        label->setAlignment(Qt::AlignCenter);
-        labels_[bit] = label;
-        grid->addWidget(label, 1, column);
-        auto* box = new QLineEdit(QStringLiteral("0"), this);
-        box->setObjectName(elementName(name, bit));
+        addLabel(bit);
+        auto* box = new QLineEdit(bit_[bit].one ? QStringLiteral("1") : QStringLiteral("0"), this);
+        box->setObjectName(elementName(objectName(), bit));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignCenter);
         box->setFixedWidth(20);
         box->setFocusPolicy(Qt::NoFocus);
-        if (f.bold())
+        if (bit_[bit].boxBold) {
+            QFont f = box->font();
+            f.setBold(true);
             box->setFont(f);
+        }
         boxes_[bit] = box;
-        grid->addWidget(box, 2, column, Qt::AlignHCenter);
+        grid_->addWidget(box, 2, 23 - bit, Qt::AlignHCenter);
+        showIfShown(box);
     }
+}
+
+void BitDisplay::showIfShown(QWidget* part)
+{
+    // A child made after its parent is shown stays hidden until shown itself.
+    if (isVisible())
+        part->show();
+}
+
+void BitDisplay::addCaption(const Group& g)
+{
+    auto* caption = new QLabel(g.caption, this);
+    caption->setFont(smallFont());
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setFrameShape(QFrame::Box);
+    caption->setWordWrap(true);
+    captions_.push_back(caption);
+    grid_->addWidget(caption, 0, 23 - g.high, 1, g.high - g.low + 1);
+    showIfShown(caption);
+}
+
+void BitDisplay::addLabel(int bit)
+{
+    const Bit& b = bit_[bit];
+    if (b.span == 0)
+        return;
+    auto* label = new QLabel(b.label, this);
+    QFont f = smallFont();
+    f.setBold(b.labelBold);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    labels_[bit] = label;
+    grid_->addWidget(label, 1, 23 - bit, 1, b.span);
+    showIfShown(label);
+}
+
+QLineEdit* BitDisplay::box(int bit) const
+{
+    const_cast<BitDisplay*>(this)->build();
+    return boxes_.at(bit);
 }
 
 QString BitDisplay::text(int bit) const
 {
-    return boxes_.at(bit)->text();
+    if (built())
+        return boxes_.at(bit)->text();
+    return bit_.at(bit).one ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString BitDisplay::bits() const
 {
     QString s;
     for (int bit = 23; bit >= 0; --bit)
-        s += boxes_[bit]->text();
+        s += text(bit);
     return s;
 }
 
 void BitDisplay::setBit(int bit, bool one)
 {
-    boxes_.at(bit)->setText(one ? QStringLiteral("1") : QStringLiteral("0"));
+    bit_.at(bit).one = one;
+    if (built())
+        boxes_[bit]->setText(one ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void BitDisplay::paint(int32_t& word, int64_t bound)
@@ -348,26 +408,63 @@ QStringList BitDisplay::addressLabels()
 
 void BitDisplay::setLabel(int bit, const QString& label)
 {
-    labels_.at(bit)->setText(label);
+    bit_.at(bit).label = label;
+    if (built() && labels_[bit])
+        labels_[bit]->setText(label);
 }
 
 void BitDisplay::addGroup(const Group& g)
 {
-    auto* caption = new QLabel(g.caption, this);
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.75);
-    caption->setFont(small);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setFrameShape(QFrame::Box);
-    caption->setWordWrap(true);
-    grid_->addWidget(caption, 0, 23 - g.high, 1, g.high - g.low + 1);
+    groups_.push_back(g);
+    if (built())
+        addCaption(g);
+}
+
+void BitDisplay::renameGroup(const QString& caption, const QString& newCaption)
+{
+    for (size_t i = 0; i < groups_.size(); ++i)
+        if (groups_[i].caption == caption) {
+            groups_[i].caption = newCaption;
+            if (built())
+                captions_[i]->setText(newCaption);
+        }
+}
+
+void BitDisplay::spanLabel(const Group& s)
+{
+    bit_.at(s.high).label = s.caption;
+    bit_[s.high].span = s.high - s.low + 1;
+    for (int bit = s.low; bit < s.high; ++bit)
+        bit_.at(bit).span = 0;
+    if (!built())
+        return;
+    for (int bit = s.low; bit <= s.high; ++bit)
+        if (QLabel* old = std::exchange(labels_[bit], nullptr)) {
+            grid_->removeWidget(old);
+            delete old;
+        }
+    addLabel(s.high);
 }
 
 void BitDisplay::setLabelBold(int bit, bool bold)
 {
-    QFont f = labels_.at(bit)->font();
-    f.setBold(bold);
-    labels_.at(bit)->setFont(f);
+    bit_.at(bit).labelBold = bold;
+    if (built() && labels_[bit]) {
+        QFont f = labels_[bit]->font();
+        f.setBold(bold);
+        labels_[bit]->setFont(f);
+    }
+}
+
+void BitDisplay::setBold(int bit)
+{
+    setLabelBold(bit);
+    bit_[bit].boxBold = true;
+    if (built()) {
+        QFont f = boxes_[bit]->font();
+        f.setBold(true);
+        boxes_[bit]->setFont(f);
+    }
 }
 
 void BitDisplay::placeUnder(int bit, QWidget* widget)

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -125,7 +126,10 @@ public:
     Frame(QWidget* parent, const QString& name, const QString& caption);
 };
 
-// A row of 24 one-character boxes, box i showing bit i; bit 23 stands at the left.
+// A row of 24 one-character boxes, box i showing bit i; bit 23 stands at the left. The display
+// holds its bits, labels and captions itself and builds its boxes and labels when its window is
+// first shown (before it is sized), when it is itself first shown, or when code asks for a box, so
+// a hidden window's displays cost little; every call below works before and after.
 class BitDisplay : public QWidget {
     Q_OBJECT
 public:
@@ -134,7 +138,7 @@ public:
     BitDisplay(QWidget* parent, const QString& name, const QStringList& labels = {},
                const std::vector<Group>& groups = {}, const std::vector<int>& boldBits = {});
     QString text(int bit) const;
-    QLineEdit* box(int bit) const { return boxes_.at(bit); }
+    QLineEdit* box(int bit) const;
     // The 24 boxes as text, bit 23 first.
     QString bits() const;
     void setBit(int bit, bool one);
@@ -146,12 +150,36 @@ public:
     static QStringList addressLabels();
     // Field captions and emphasis that a register's own panel adds to a display built elsewhere.
     void addGroup(const Group& group);
+    void renameGroup(const QString& caption, const QString& newCaption);
+    // One label over a run of bits in place of theirs, showing the caption.
+    void spanLabel(const Group& span);
     void setLabelBold(int bit, bool bold = true);
+    // The bit's label and box in bold.
+    void setBold(int bit);
     // A control that belongs to one bit, placed in the row under that bit's box.
     void placeUnder(int bit, QWidget* widget);
 
+    // Builds the boxes and labels now, if not yet built.
+    void build();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    struct Bit {
+        QString label;
+        int span = 1;   // columns the label covers; 0 under another bit's span
+        bool one = false, labelBold = false, boxBold = false;
+    };
+    bool built() const { return !boxes_.empty(); }
+    QFont smallFont() const;
+    void addCaption(const Group& group);
+    void addLabel(int bit);
+    void showIfShown(QWidget* part);
     QGridLayout* grid_;
+    std::array<Bit, 24> bit_;
+    std::vector<Group> groups_;
+    std::vector<QLabel*> captions_;
     std::vector<QLineEdit*> boxes_;
     std::vector<QLabel*> labels_;
 };

@@ -63,32 +63,77 @@ void HelpFrame::add(QWidget* widget, Qt::Alignment alignment)
 {
     // Before the closing stretch.
     layout_->insertWidget(layout_->count() - 1, widget, 0, alignment);
+    // A child made after its parent is shown stays hidden until shown itself.
+    if (isVisible())
+        widget->show();
 }
 
 void HelpFrame::addText(const QString& text)
 {
-    auto* label = new QLabel(text, this);
-    label->setWordWrap(true);
-    add(label);
+    addPart({Part::Text, {text}});
 }
 
 void HelpFrame::addButtonPicture(const QString& caption)
 {
-    auto* picture = new QPushButton(caption, this);
-    inert(picture);
-    add(picture, Qt::AlignLeft);
+    addPart({Part::Button, {caption}});
 }
 
 void HelpFrame::addCheckPictures(const QStringList& captions)
 {
-    auto* row = new QHBoxLayout;
-    for (const QString& caption : captions) {
-        auto* picture = new QCheckBox(caption, this);
-        inert(picture);
-        row->addWidget(picture);
+    addPart({Part::Checks, captions});
+}
+
+void HelpFrame::addPart(Part part)
+{
+    parts_.push_back(std::move(part));
+    if (built_)
+        make(parts_.back());
+}
+
+void HelpFrame::build()
+{
+    if (built_)
+        return;
+    built_ = true;
+    for (const Part& part : parts_)
+        make(part);
+}
+
+void HelpFrame::showEvent(QShowEvent* event)
+{
+    build();
+    Frame::showEvent(event);
+}
+
+void HelpFrame::make(const Part& part)
+{
+    switch (part.kind) {
+    case Part::Text: {
+        auto* label = new QLabel(part.captions.value(0), this);
+        label->setWordWrap(true);
+        add(label);
+        break;
     }
-    row->addStretch(1);
-    layout_->insertLayout(layout_->count() - 1, row);
+    case Part::Button: {
+        auto* picture = new QPushButton(part.captions.value(0), this);
+        inert(picture);
+        add(picture, Qt::AlignLeft);
+        break;
+    }
+    case Part::Checks: {
+        auto* row = new QHBoxLayout;
+        layout_->insertLayout(layout_->count() - 1, row);
+        for (const QString& caption : part.captions) {
+            auto* picture = new QCheckBox(caption, this);
+            inert(picture);
+            row->addWidget(picture);
+            if (isVisible())
+                picture->show();
+        }
+        row->addStretch(1);
+        break;
+    }
+    }
 }
 
 void HelpFrame::open()

@@ -1,6 +1,7 @@
 #include "platform/forms/registry.h"
 
 #include "platform/forms/controls.h"
+#include "platform/forms/help_frame.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -18,12 +19,31 @@ Form::~Form() = default;
 
 void Form::showModeless()
 {
+    buildParts();
     if (!opened_ && !testAttribute(Qt::WA_Resized))
         resize(openingSize());
     opened_ = true;
     show();
     raise();
     activateWindow();
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible)
+        buildParts();
+    QMainWindow::setVisible(visible);
+}
+
+void Form::buildParts()
+{
+    if (partsBuilt_)
+        return;
+    partsBuilt_ = true;
+    for (BitDisplay* display : findChildren<BitDisplay*>())
+        display->build();
+    for (HelpFrame* help : findChildren<HelpFrame*>())
+        help->build();
 }
 
 QSize Form::openingSize() const

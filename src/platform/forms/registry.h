@@ -27,6 +27,7 @@ public:
     // first show opens it at its content's size, within kScreenFit.
     void showModeless();
     QSize openingSize() const;
+    void setVisible(bool visible) override;
     // A menu item named as its handler's control, e.g. "mnuClose", under the menu of that caption.
     QAction* menuItem(const QString& menu, const QString& name, const QString& caption, std::function<void()> click);
     // File > Close and the close box.
@@ -40,8 +41,11 @@ protected:
     Registry& registry_;
 
 private:
+    // What the window's widgets put off until first shown, built before it is first sized.
+    void buildParts();
     bool unloaded_ = false;
     bool opened_ = false;
+    bool partsBuilt_ = false;
 };
 
 class Registry {
