@@ -6,8 +6,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // Closing the visible windows leaves the hidden register window loaded, so the process lives on
-    // until EXIT, as a bench program of this kind does.
+    // The program ends itself when its last visible window closes, as EXIT does; Qt's own quit
+    // would also end it when a start-up message box closes before any window is shown.
     app.setQuitOnLastWindowClosed(false);
     App program(forms::desktopServices(), usblink::UsbLink::fromEnvironment(),
                 QCoreApplication::applicationDirPath());

@@ -39,9 +39,9 @@ Program::Program(forms::Services services, std::unique_ptr<usblink::UsbLink> lib
 {
     if (services_.eventPass)
         services_.eventPass = std::make_unique<RegistryEventPass>(std::move(services_.eventPass), registry_);
-    // The hidden windows keep the process alive; once the user has closed every loaded window
-    // there is nothing left to end it with.
-    registry_.LastUnloaded = [this] { endProcess(); };
+    // A hidden window keeps the board link open and nothing on screen reaches it: once the user
+    // has closed the last visible window the program ends, as File > Exit ends it.
+    registry_.LastClosed = [this] { endProcess(); };
 }
 
 Program::~Program() = default;

@@ -56,7 +56,7 @@ public:
     // The sweep, the time run and the thermal log share the board and the one event pass: while
     // one goes on, the measurement and diagnostics windows start nothing else and send no write
     // sequence between its requests.
-    forms::RunState& run() { return run_; }
+    forms::RunState& run() { return registry_.run(); }
 
     // ---- shared module variables ----
     int32_t SysWord = 0;
@@ -95,7 +95,6 @@ private:
     std::unique_ptr<usblink::UsbLink> library_;
     boardlink::BoardLink board_;
     QString programFolder_;
-    forms::RunState run_;
     TwinTable twins_;
     forms::Registry registry_;   // last member: windows go before the rest
 };

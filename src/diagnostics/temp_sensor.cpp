@@ -99,7 +99,10 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     auto* controls = new QGridLayout;
     middle->addLayout(controls);
     cmdPLOTTEMP = new forms::Button(page, QStringLiteral("cmdPLOTTEMP"), QStringLiteral("TAKE TEMP READINGS"), [this] { cmdPLOTTEMP_Click(); });
-    Check1 = new forms::Check(page, QStringLiteral("Check1"), QStringLiteral("STOP"), 0);
+    // The stop request outlives the window: the box shows the one the next log will obey.
+    const bool stopped = program_.StopFlag != 0;
+    Check1 = new forms::Check(page, QStringLiteral("Check1"), stopped ? QStringLiteral("START") : QStringLiteral("STOP"),
+                              stopped ? 1 : 0);
     Check1->setAutoFillBackground(true);
     QPalette red = Check1->palette();
     red.setColor(QPalette::Window, QColor(255, 0, 0));

@@ -42,6 +42,16 @@ public:
     forms::Entry* Text1;
     forms::Label* lblREADSPI;
 
+    // The delays a sweep or time run waits by and counts its time column with: taken from the
+    // shared values at the run's start, and followed by this window's own delay lists, which set
+    // rest wait and cycle together. A delay another window sets during a run (the diagnostics
+    // window's interval and load set the rest wait alone) waits for the next run.
+    struct RunDelays {
+        float settle = 0.0f, rest = 0.0f, cycle = 0.0f;
+    };
+    RunDelays runDelays;
+    virtual void takeRunDelays() = 0;
+
     int16_t MeasureMode = 0;
     // ADC volts and measured voltages of the last sweep or time run, whichever ran last.
     std::vector<double> AdcVolts, MeasVolts;

@@ -272,12 +272,18 @@ void frmMeasure::cboSweepI_Click()
     Text1->setText(NumberToHex(MeasPmuWord, 6));
 }
 
+void frmMeasure::takeRunDelays()
+{
+    runDelays = {program_.SettleDelay, program_.RestDelay, program_.CyclePeriod};
+}
+
 void frmMeasure::cboDela_Click()
 {
     if (const auto seconds = measure::cycleSeconds(cboDela->ListIndex())) {
         program_.RestDelay = *seconds;
         program_.CyclePeriod = *seconds;
     }
+    takeRunDelays();
 }
 
 void frmMeasure::cboMDelay_Click()
@@ -291,6 +297,7 @@ void frmMeasure::cboMDelay_Click()
         p.SettleDelay = static_cast<float>(static_cast<double>(p.RestDelay) * (k / 10.0));
         p.RestDelay = p.RestDelay - p.SettleDelay;
     }
+    takeRunDelays();
 }
 
 void frmMeasure::SSTab1_Click(int)

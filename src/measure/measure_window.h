@@ -36,6 +36,7 @@ public:
     void cboMeasureVI_Click() override;
     void cboDela_Click();
     void cboMDelay_Click();
+    void takeRunDelays() override;
     void optRef_Click(int index);
     void txtVREF_KeyPress(int& keyAscii);
     void Check1_Click() override;

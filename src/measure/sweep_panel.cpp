@@ -158,6 +158,7 @@ void SweepPanel::cmdPlot_Click()
     if (p.run().refuses())
         return;
     const forms::RunState::Mark run(p.run());
+    w_.takeRunDelays();
     const RunSetup setup = w_.PrepareRun([this] {
         List1->Clear();
         Text2->setText(QString());
@@ -276,14 +277,13 @@ std::optional<SweepPanel::Plan> SweepPanel::planSweep(float gain, int32_t il)
 
 bool SweepPanel::measurePoints(const Plan& plan, Points& points)
 {
-    Program& p = w_.program();
     rows_.clear();
     writeText_ = readText_ = QString();
     lastFlush_ = std::chrono::steady_clock::now();
 
     points.code = plan.start;
     points.word = spi::word(dac::kFinX1, plan.start);
-    points.sampleTime = p.SettleDelay;
+    points.sampleTime = w_.runDelays.settle;
     points.i = 0;
     List1->AddItem(measure::headerRow(plan.mode));
 
@@ -292,7 +292,7 @@ bool SweepPanel::measurePoints(const Plan& plan, Points& points)
         points.record(plan);
         points.code += plan.step;
         measurePoint(plan, points, plan.mode == 0 ? 8 : 1);
-        points.sampleTime = points.sampleTime + p.CyclePeriod;
+        points.sampleTime = points.sampleTime + w_.runDelays.cycle;
         if (points.code > plan.end) {
             points.code = plan.end;
             points.word = spi::word(dac::kFinX1, plan.end);
@@ -301,7 +301,7 @@ bool SweepPanel::measurePoints(const Plan& plan, Points& points)
         }
         if (!passEvents())
             return false;
-        w_.runContext.WaitSeconds(p.RestDelay);
+        w_.runContext.WaitSeconds(w_.runDelays.rest);
         ++points.i;
         writeText_ = measure::hexText(points.word);
     }
@@ -314,7 +314,7 @@ bool SweepPanel::measurePoints(const Plan& plan, Points& points)
         measurePoint(plan, points, 1);
         if (!passEvents())
             return false;
-        w_.runContext.WaitSeconds(p.RestDelay);
+        w_.runContext.WaitSeconds(w_.runDelays.rest);
         writeText_ = measure::hexText(points.word);
     }
     flushDisplays();
@@ -329,7 +329,7 @@ void SweepPanel::measurePoint(const Plan& plan, Points& points, int conversions)
     const int i = points.i;
     const int32_t sent = points.word;
     p.SPIout(sent);
-    run.WaitSeconds(p.SettleDelay);
+    run.WaitSeconds(w_.runDelays.settle);
     double a = 0.0;
     if (conversions == 8) {
         int64_t sum = 0;

@@ -164,6 +164,7 @@ void TimeRunPanel::cmdPlotit_Click()
     if (p.run().refuses())
         return;
     const forms::RunState::Mark run(p.run());
+    w_.takeRunDelays();
 
     const RunSetup setup = w_.PrepareRun([this] {
         List2->Clear();
@@ -206,7 +207,7 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
     }
     txtForceC->setText(measure::hexText(*code));
     const int32_t word = spi::word(dac::kFinX1, *code);
-    float t = p.SettleDelay;
+    float t = w_.runDelays.settle;
 
     const size_t count = timerun::kLastSample + 1;
     w_.AdcVolts.assign(count, 0.0);
@@ -219,7 +220,7 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
     if (mode == 0 || mode == 1) {
         List2->AddItem(timerun::headerRow(mode));
         for (int i = 0; i <= timerun::kLastSample; ++i) {
-            w_.runContext.WaitSeconds(p.SettleDelay);
+            w_.runContext.WaitSeconds(w_.runDelays.settle);
             const int32_t adc = w_.runContext.ConvertAdc();
             w_.AdcVolts[i] = measure::adcVoltsOf(adc);
             double measured;
@@ -231,10 +232,10 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
             w_.lblREADSPI->setCaption(measure::hexText(adc));
             SampleTimes[i] = t;
             List2->AddItem(timerun::sampleRow(i, adc, w_.AdcVolts[i], t, measured));
-            t = t + p.CyclePeriod;
+            t = t + w_.runDelays.cycle;
             if (!w_.runContext.PassEvents())
                 return;
-            w_.runContext.WaitSeconds(p.RestDelay);
+            w_.runContext.WaitSeconds(w_.runDelays.rest);
         }
         if (!(mode == 0 ? minandmax(w_.MeasVolts) : minandmax(TimeCurrent)))
             return;

@@ -25,6 +25,9 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     : forms::Form(program.registry(), QStringLiteral("frmMAINQX7310"), QStringLiteral("QX7310 MAIN MENU")),
       RegisterTabs(program)
 {
+    // Every word reaches the device through this window, and its reload writes the start words:
+    // closed during a run, it waits hidden until the run is over.
+    keepDuringRuns();
     mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
     mnuExit = menuItem("File", "mnuExit", "Exit", [this] { mnuExit_Click(); });
     mnuMain = menuItem("View", "mnuMain", "Main Menu", [this] { mnuMain_Click(); });

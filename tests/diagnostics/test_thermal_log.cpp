@@ -674,17 +674,48 @@ TEST_F(ThermalLog, AFullLogWithHandlesShowsItsLineAndTakesPressesAtItsEdges)
     }
 }
 
-TEST_F(ThermalLog, StopKeepsItsFlagAcrossClosingTheWindow)
+// The stop request outlives the window; a window made again shows it, so the box tells what the
+// next log does: ticked "START" takes no sample until it is clicked back to "STOP".
+TEST_F(ThermalLog, TheStopBoxShowsTheStopStateAfterTheWindowIsMadeAgain)
 {
     w().Check1->click();
     w().mnuClose->trigger();
     flushDeletes();
-    EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
+    ASSERT_FALSE(program().registry().isLoaded<frmDIAG>());
+    EXPECT_EQ(w().Check1->Value(), 1);
+    EXPECT_EQ(w().Check1->text(), QStringLiteral("START"));
     EXPECT_EQ(program().StopFlag, 1);
     clearLog();
     w().cmdPLOTTEMP->click();
     EXPECT_EQ(rows(), QStringList{diag::LogHeader()});
     EXPECT_TRUE(sensorReads().empty());
+
+    w().Check1->click();
+    EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
+    EXPECT_EQ(program().StopFlag, 0);
+    int passes = 0;
+    rec.eventPass->onPass = [&] {
+        if (++passes == 3)
+            w().Check1->click();
+    };
+    w().cmdPLOTTEMP->click();
+    rec.eventPass->onPass = nullptr;
+    EXPECT_EQ(rows().size(), 1 + 3);
+
+    // Unticked when closed: the new window shows "STOP" and a log runs.
+    w().Check1->click();
+    w().mnuClose->trigger();
+    flushDeletes();
+    EXPECT_EQ(w().Check1->Value(), 0);
+    EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
+    passes = 0;
+    rec.eventPass->onPass = [&] {
+        if (++passes == 2)
+            w().Check1->click();
+    };
+    w().cmdPLOTTEMP->click();
+    rec.eventPass->onPass = nullptr;
+    EXPECT_EQ(rows().size(), 1 + 2);
 }
 
 TEST_F(ThermalLog, ADiagnosticOptionDuringALogMovesTheRemoteChannel)

@@ -2,11 +2,13 @@
 // nothing pressed then may start another run or write to the device between the run's requests.
 // A copy pressed then takes every row measured so far.
 #include "diagnostics/diag_window.h"
+#include "front_panel/front_panel.h"
 #include "measure/measure_window.h"
 #include "measure/sweep_panel.h"
 #include "measure/settling.h"
 #include "measure/time_run.h"
 #include "platform/usblink/trace.h"
+#include "registers/main_window.h"
 #include "support/fixture.h"
 
 #include <ostream>
@@ -81,7 +83,7 @@ protected:
 
     // Runs on a fresh program; `press` (if any) is pressed in the run's second event pass. A log
     // is stopped in its fourth.
-    Outcome runOnce(Kind run, void (*press)(App&))
+    Outcome runOnce(Kind run, void (*press)(App&), void (*later)(App&) = nullptr)
     {
         make({});
         prepare();
@@ -90,6 +92,8 @@ protected:
             ++passes;
             if (passes == 2 && press)
                 press(program());
+            if (passes == 3 && later)
+                later(program());
             if (run == Kind::ThermalLog && passes == 4)
                 program().frmDIAG().Check1->click();
         };
@@ -113,6 +117,181 @@ protected:
         return out;
     }
 };
+
+// Every word goes out through the register window and a reload of it writes the start words: closed
+// during a run it waits hidden, so the run measures one set-up to its end, and it unloads after.
+// The sweep sends a word at every point; in the time run and the log a diagnostic option clicked
+// in a later pass sends one.
+struct CloseCase {
+    const char* name;
+    void (*close)(App&);
+};
+inline void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+const CloseCase kCloses[] = {
+    {"CloseBox", [](App& p) {
+         p.show(FormId::frmMAINQX7310);
+         p.frmMAINQX7310().close();
+     }},
+    {"FileClose", [](App& p) {
+         p.show(FormId::frmMAINQX7310);
+         p.frmMAINQX7310().mnuClose->trigger();
+     }},
+};
+
+class RegisterWindowClosedDuringARun : public RunSafety,
+                                       public ::testing::WithParamInterface<std::tuple<RunCase, CloseCase>> {};
+
+TEST_P(RegisterWindowClosedDuringARun, StaysLoadedHiddenUntilTheRunEnds)
+{
+    const auto& [runCase, closeCase] = GetParam();
+    const auto option = [](App& p) { p.frmDIAG().optDIAGA->at(1)->click(); };
+    const Outcome quiet = runOnce(runCase.run, nullptr, option);
+    ASSERT_FALSE(quiet.rows.empty());
+
+    const Outcome closed = runOnce(runCase.run, closeCase.close, option);
+    EXPECT_EQ(closed.calls, quiet.calls) << "no start-up between the run's requests";
+    EXPECT_EQ(closed.rows, quiet.rows);
+    EXPECT_EQ(closed.boxes, quiet.boxes);
+    EXPECT_EQ(rec.processEnd->ends, 0) << "the run's window is still on screen";
+    flushDeletes();
+    EXPECT_FALSE(program().registry().isLoaded<frmMAINQX7310>()) << "unloaded once the run was over";
+
+    // The next word loads it again, start-up and all, and goes out last.
+    clearLog();
+    program().SPIout(0x0A1234);
+    ASSERT_FALSE(calls().empty());
+    EXPECT_EQ(calls().front().call, usblink::Call::Search);
+    EXPECT_EQ(words().front(), 0x012200);
+    EXPECT_EQ(words().back(), 0x0A1234);
+    EXPECT_FALSE(program().frmMAINQX7310().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RegisterWindowClosedDuringARun,
+                         ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::ValuesIn(kCloses)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST_F(RunSafety, ARegisterWindowShownAgainDuringTheRunStaysOpen)
+{
+    prepare();
+    App& p = program();
+    int passes = 0;
+    rec.eventPass->onPass = [&] {
+        ++passes;
+        if (passes == 2) {
+            p.show(FormId::frmMAINQX7310);
+            p.frmMAINQX7310().mnuClose->trigger();
+        }
+        if (passes == 3)
+            p.frmMain().Command6->click();   // LOAD DACS shows it again
+    };
+    p.frmMeasure().timeRun->cmdPlotit->click();
+    rec.eventPass->onPass = nullptr;
+    flushDeletes();
+    ASSERT_TRUE(p.registry().isLoaded<frmMAINQX7310>());
+    EXPECT_TRUE(p.frmMAINQX7310().isVisible());
+    clearLog();
+    p.SPIout(0x0A1234);
+    EXPECT_EQ(words(), (std::vector<int32_t>{0x0A1234}));
+}
+
+TEST_F(RunSafety, OutsideARunTheClosedRegisterWindowUnloadsAtOnce)
+{
+    App& p = program();
+    p.show(FormId::frmMAINQX7310);
+    p.frmMAINQX7310().mnuClose->trigger();
+    EXPECT_FALSE(p.registry().isLoaded<frmMAINQX7310>());
+}
+
+// A delay another window sets during a sweep or time run (the diagnostics window's interval list,
+// or its load, sets the rest wait alone) waits for the next run: the run's waits and its time
+// column keep the delays it started with.
+void userPick(forms::Combo& list, int index)
+{
+    list.setCurrentIndex(index);
+    emit list.activated(index);
+}
+
+struct DelayCase {
+    const char* name;
+    void (*before)(App&);    // before the run
+    void (*during)(App&);    // in the run's second event pass
+};
+inline void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
+
+const DelayCase kDelays[] = {
+    {"IntervalList", [](App&) {}, [](App& p) { userPick(*p.frmDIAG().cboDelay, 7); }},   // "2000ms"
+    {"DiagnosticsWindowLoad",
+     [](App& p) {
+         p.frmDIAG().mnuClose->trigger();
+         userPick(*p.frmMeasure().cboDela, 2);
+     },
+     [](App& p) { p.show(FormId::frmDIAG); }},
+};
+
+class DelayChangedElsewhere : public RunSafety,
+                              public ::testing::WithParamInterface<std::tuple<RunCase, DelayCase>> {
+protected:
+    struct Timing {
+        int clockReads = 0;
+        std::vector<std::string> rows;
+    };
+    Timing runWith(Kind run, bool change)
+    {
+        make({});
+        prepare();
+        const DelayCase& c = std::get<1>(GetParam());
+        c.before(program());
+        Timing out;
+        int passes = 0;
+        rec.eventPass->onPass = [&] {
+            if (++passes == 2 && change)
+                c.during(program());
+        };
+        rec.clock->onRead = [&] { ++out.clockReads; };
+        frmMeasure& m = program().frmMeasure();
+        if (run == Kind::Sweep)
+            m.sweep->cmdPlot->click();
+        else
+            m.timeRun->cmdPlotit->click();
+        rec.eventPass->onPass = nullptr;
+        rec.clock->onRead = nullptr;
+        out.rows = printable(rowsOf(run == Kind::Sweep ? m.sweep->List1 : m.timeRun->List2));
+        return out;
+    }
+};
+
+TEST_P(DelayChangedElsewhere, LeavesTheRunningRunsWaitsAndTimes)
+{
+    const Kind run = std::get<0>(GetParam()).run;
+    const Timing quiet = runWith(run, false);
+    const float rest = program().RestDelay;
+    const Timing changed = runWith(run, true);
+    ASSERT_NE(program().RestDelay, rest) << "the other window did set the shared rest wait";
+    EXPECT_EQ(changed.clockReads, quiet.clockReads);
+    EXPECT_EQ(changed.rows, quiet.rows);
+    // The next run waits by the new value.
+    const float now = program().RestDelay;
+    int reads = 0;
+    rec.clock->onRead = [&] { ++reads; };
+    if (run == Kind::Sweep)
+        program().frmMeasure().sweep->cmdPlot->click();
+    else
+        program().frmMeasure().timeRun->cmdPlotit->click();
+    rec.clock->onRead = nullptr;
+    EXPECT_EQ(program().RestDelay, now);
+    EXPECT_NE(reads, quiet.clockReads);
+}
+
+const RunCase kMeasureRuns[] = {{"Sweep", Kind::Sweep}, {"TimeRun", Kind::TimeRun}};
+
+INSTANTIATE_TEST_SUITE_P(Table, DelayChangedElsewhere,
+                         ::testing::Combine(::testing::ValuesIn(kMeasureRuns), ::testing::ValuesIn(kDelays)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 class PressDuringARun : public RunSafety, public ::testing::WithParamInterface<std::tuple<RunCase, PressCase>> {};
 

@@ -1,3 +1,5 @@
+#include "diagnostics/about_box.h"
+#include "diagnostics/diag_window.h"
 #include "front_panel/front_panel.h"
 #include "link/text_routines.h"
 #include "measure/measure_window.h"
@@ -401,17 +403,62 @@ TEST_F(StartUp, ShellCarriesItsCaptions)
     EXPECT_EQ(w.cmdEXIT->text(), QStringLiteral("EXIT"));
 }
 
-// The hidden windows keep the process alive; closing the last loaded one ends it.
-TEST_F(StartUp, ClosingEveryLoadedWindowEndsTheProcess)
+// A hidden window keeps the board link open: when a close leaves no window on screen, the program
+// ends as File > Exit ends it, sending nothing. Closing a window while another stays on screen,
+// or closing a hidden one, ends nothing.
+struct LastWindowCase {
+    const char* what;
+    std::function<void(App&)> closes;   // what the user closes, the last step ending the process
+};
+
+TEST_F(StartUp, ClosingTheLastVisibleWindowEndsTheProcessOnce)
+{
+    const LastWindowCase cases[] = {
+        {"the front panel's close box", [](App& p) { p.frmMain().close(); }},
+        {"the front panel, then the measurement window",
+         [](App& p) {
+             p.show(FormId::frmMeasure);
+             p.frmMain().close();
+             p.frmMeasure().mnuClose->trigger();
+         }},
+        {"the register window, then the front panel",
+         [](App& p) {
+             p.frmMain().Command6->click();
+             p.frmMAINQX7310().mnuClose->trigger();
+             p.frmMain().close();
+         }},
+        {"the front panel, then the register window",
+         [](App& p) {
+             p.frmMain().Command6->click();
+             p.frmMain().close();
+             p.frmMAINQX7310().close();
+         }},
+        {"the front panel, then the About box's OK",
+         [](App& p) {
+             p.frmMain().mnuAbout->trigger();
+             p.frmMain().close();
+             p.frmAbout().cmdOK->click();
+         }},
+    };
+    for (const LastWindowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        destroy();
+        make({});
+        clearLog();
+        c.closes(program());
+        EXPECT_EQ(rec.processEnd->ends, 1);
+        EXPECT_TRUE(calls().empty());
+    }
+}
+
+TEST_F(StartUp, ClosingAHiddenWindowOrOneOfSeveralEndsNothing)
 {
     App& p = program();
-    p.frmMain().unload();   // the close box of the visible front panel
-    p.frmMAINQX7310().mnuClose_Click();
-    EXPECT_EQ(rec.processEnd->ends, 0);   // the measurement window is still loaded, hidden
-    clearLog();
-    p.frmMeasure().unload();
-    EXPECT_EQ(rec.processEnd->ends, 1);
-    EXPECT_TRUE(calls().empty());
+    p.frmMAINQX7310().mnuClose_Click();   // hidden since the start-up
+    p.show(FormId::frmDIAG);
+    p.frmMain().close();
+    EXPECT_EQ(rec.processEnd->ends, 0);
+    EXPECT_TRUE(p.frmDIAG().isVisible());
 }
 
 }  // namespace

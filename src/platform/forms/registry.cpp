@@ -75,6 +75,10 @@ void Form::unload()
 {
     if (unloaded_)
         return;
+    if (keptDuringRuns_ && registry_.run().running()) {
+        registry_.unloadAfterRun(this);
+        return;
+    }
     unloaded_ = true;
     registry_.unload(this);
 }
@@ -96,6 +100,7 @@ Registry::~Registry()
 
 void Registry::unload(Form* form)
 {
+    const bool wasVisible = form->isVisible();
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if (it->second == form) {
             forms_.erase(it);
@@ -109,8 +114,28 @@ void Registry::unload(Form* form)
         deleteAfterPass_.emplace_back(form);
     else
         form->deleteLater();
-    if (forms_.empty() && LastUnloaded)
-        LastUnloaded();
+    if (((wasVisible && !anyVisible()) || forms_.empty()) && LastClosed)
+        LastClosed();
+}
+
+void Registry::unloadAfterRun(Form* form)
+{
+    const bool wasVisible = form->isVisible();
+    form->hide();
+    run_.afterRun([form = QPointer<Form>(form)] {
+        if (form && !form->isUnloaded() && !form->isVisible())
+            form->unload();
+    });
+    if (wasVisible && !anyVisible() && LastClosed)
+        LastClosed();
+}
+
+bool Registry::anyVisible() const
+{
+    for (const auto& [key, form] : forms_)
+        if (form->isVisible())
+            return true;
+    return false;
 }
 
 void Registry::endEventPass()

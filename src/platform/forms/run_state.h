@@ -2,6 +2,9 @@
 // A program's one long run: a loop inside a handler that lets pending events run once per point.
 // Whatever would start another run, or write to the device between the run's requests, asks here
 // first and does nothing while a run goes on.
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -16,12 +19,29 @@ public:
         return running_;
     }
     int refused() const { return refused_; }
+    // What must wait until the run is over (a window closed during it that the run still needs);
+    // done at once when no run goes on.
+    void afterRun(std::function<void()> action)
+    {
+        if (running_)
+            afterRun_.push_back(std::move(action));
+        else
+            action();
+    }
 
     // Marks a run from its construction to the end of its scope.
     class Mark {
     public:
         explicit Mark(RunState& state) : state_(state) { state_.running_ = true; }
-        ~Mark() { state_.running_ = false; }
+        ~Mark()
+        {
+            state_.running_ = false;
+            // Taken first: an action may close a window, which may queue no more (no run goes on).
+            std::vector<std::function<void()>> actions;
+            actions.swap(state_.afterRun_);
+            for (auto& action : actions)
+                action();
+        }
         Mark(const Mark&) = delete;
         Mark& operator=(const Mark&) = delete;
 
@@ -32,6 +52,7 @@ public:
 private:
     bool running_ = false;
     int refused_ = 0;
+    std::vector<std::function<void()>> afterRun_;
 };
 
 }  // namespace forms
