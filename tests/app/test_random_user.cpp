@@ -141,14 +141,14 @@ void onSanitizerDeath()
 }
 
 // The address and the undefined-behaviour sanitizers come as two libraries, each with its own
-// last word: both get ours.
-void onEverySanitizerDeath()
+// last word: both get ours (or none).
+void forEverySanitizer(void (*callback)())
 {
-    __sanitizer_set_death_callback(onSanitizerDeath);
+    __sanitizer_set_death_callback(callback);
     using SetCallback = void (*)(void (*)());
     if (void* ubsan = dlopen("libubsan.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
         if (auto set = reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback")))
-            set(onSanitizerDeath);
+            set(callback);
         dlclose(ubsan);
     }
 }
@@ -243,9 +243,11 @@ protected:
         copyInto(report.test, sizeof report.test, name + " (seed " + std::to_string(seed_) + ")");
         copyInto(report.seed, sizeof report.seed, "QX_RANDOM_SEED=" + std::to_string(seed_) + " ");
         copyInto(report.filter, sizeof report.filter, " test_app --gtest_filter='" + name + "'");
+        report.written.store(0);
+        report.printed.store(false);
         std::signal(SIGABRT, onSignal);
 #ifdef QX_UNDER_SANITIZER
-        onEverySanitizerDeath();
+        forEverySanitizer(onSanitizerDeath);
 #else
         for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
             std::signal(s, onSignal);
@@ -256,6 +258,14 @@ protected:
     {
         watchdog_.reset();
         ProgramFixture::TearDown();
+        // What fails after this case is no random user's.
+        std::signal(SIGABRT, SIG_DFL);
+#ifdef QX_UNDER_SANITIZER
+        forEverySanitizer(nullptr);
+#else
+        for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            std::signal(s, SIG_DFL);
+#endif
     }
 
     std::string failureText()
@@ -381,6 +391,7 @@ TEST_P(RandomUserRun, WorksEveryWindowAndLeavesTheProgramSound)
         const int length = kShortestEpisode + user.below(kEpisodeSpread);
         for (int n = 0; n < length && step_ < steps_; ++n, ++step_) {
             RandomUser::Action action;
+            std::chrono::steady_clock::time_point began;
             const bool acted = user.act(action, [&](const RandomUser::Action& a) {
                 // Mostly a run goes on for some tens of points; now and then it is let run to its end.
                 passBudget_ = user.chance(8) ? 1500 : 20 + user.below(300);
@@ -392,13 +403,18 @@ TEST_P(RandomUserRun, WorksEveryWindowAndLeavesTheProgramSound)
                 copyInto(report.action, sizeof report.action, line);
                 note(line);
                 watchdog_->arm();
+                began = std::chrono::steady_clock::now();
             });
             if (!acted) {
                 note("      (no window on screen)");
                 break;
             }
             if (passes_ > 0)
-                note("      (" + std::to_string(passes_) + " event passes)");
+                note("      (" + std::to_string(passes_) + " event passes, "
+                     + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - began)
+                                          .count())
+                     + " ms)");
             // Back in the program's event loop until the next action.
             QCoreApplication::processEvents();
             flushDeletes();
