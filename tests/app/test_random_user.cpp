@@ -154,6 +154,19 @@ void forEverySanitizer(void (*callback)())
 }
 #endif
 
+// The report on an abort, and on a crash or the sanitizer's last word; or none again.
+void reportFailures(bool on)
+{
+    std::signal(SIGABRT, on ? onSignal : SIG_DFL);
+#ifdef QX_UNDER_SANITIZER
+    // The sanitizer handles the crash signals itself and reports them first.
+    forEverySanitizer(on ? onSanitizerDeath : nullptr);
+#else
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        std::signal(s, on ? onSignal : SIG_DFL);
+#endif
+}
+
 // ---------------------------------------------------------------- watchdog
 
 // Fails the process when an action has not come back within the limit: the event loop no longer
@@ -245,13 +258,7 @@ protected:
         copyInto(report.filter, sizeof report.filter, " test_app --gtest_filter='" + name + "'");
         report.written.store(0);
         report.printed.store(false);
-        std::signal(SIGABRT, onSignal);
-#ifdef QX_UNDER_SANITIZER
-        forEverySanitizer(onSanitizerDeath);
-#else
-        for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-            std::signal(s, onSignal);
-#endif
+        reportFailures(true);
         watchdog_.emplace(std::chrono::seconds(numberFromEnvironment("QX_RANDOM_WATCHDOG").value_or(10)));
     }
     void TearDown() override
@@ -259,13 +266,7 @@ protected:
         watchdog_.reset();
         ProgramFixture::TearDown();
         // What fails after this case is no random user's.
-        std::signal(SIGABRT, SIG_DFL);
-#ifdef QX_UNDER_SANITIZER
-        forEverySanitizer(nullptr);
-#else
-        for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-            std::signal(s, SIG_DFL);
-#endif
+        reportFailures(false);
     }
 
     std::string failureText()
@@ -306,11 +307,15 @@ protected:
     }
 
     // A sweep, time run or thermal log lets events pass once a point: after a number of passes
-    // the user closes the window the run was started from, and then every window.
+    // the user closes the window the run was started from, and then every window. Now and then
+    // another window is closed halfway.
     void stopLongRun()
     {
         ++passes_;
-        if (passes_ == passBudget_ && actionWindow_ && !actionWindow_->isUnloaded()) {
+        if (passes_ == passBudget_ / 2 && alsoClose_ && !alsoClose_->isUnloaded()) {
+            note("      (pass " + std::to_string(passes_) + ": close " + alsoClose_->objectName().toStdString() + ")");
+            alsoClose_->close();
+        } else if (passes_ == passBudget_ && actionWindow_ && !actionWindow_->isUnloaded()) {
             note("      (pass " + std::to_string(passes_) + ": close " + actionWindow_->objectName().toStdString() + ")");
             actionWindow_->close();
         } else if (passes_ == 2 * passBudget_) {
@@ -375,6 +380,7 @@ protected:
     int passBudget_ = 0;
     int boxesInAction_ = 0;
     QPointer<forms::Form> actionWindow_;
+    QPointer<forms::Form> alsoClose_;
 };
 
 TEST_P(RandomUserRun, WorksEveryWindowAndLeavesTheProgramSound)
@@ -398,6 +404,11 @@ TEST_P(RandomUserRun, WorksEveryWindowAndLeavesTheProgramSound)
                 passes_ = 0;
                 boxesInAction_ = 0;
                 actionWindow_ = a.window;
+                alsoClose_ = nullptr;
+                if (user.chance(30)) {
+                    const auto windows = randomuser::loadedWindows();
+                    alsoClose_ = windows[user.below(static_cast<int>(windows.size()))];
+                }
                 report.step.store(step_);
                 const std::string line = std::to_string(step_) + ": " + a.what;
                 copyInto(report.action, sizeof report.action, line);
@@ -409,6 +420,7 @@ TEST_P(RandomUserRun, WorksEveryWindowAndLeavesTheProgramSound)
                 note("      (no window on screen)");
                 break;
             }
+            user.passesOfLastAction(passes_);
             if (passes_ > 0)
                 note("      (" + std::to_string(passes_) + " event passes, "
                      + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(

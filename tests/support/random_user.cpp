@@ -295,6 +295,14 @@ RandomUser::Target RandomUser::choose(const std::vector<Target>& all)
     for (const Target& t : all)
         if (t.kind == kind)
             ofKind.push_back(&t);
+    if (chance(25)) {
+        std::vector<const Target*> lively;
+        for (const Target* t : ofKind)
+            if (t->widget && lively_.count(nameOf(t->widget)))
+                lively.push_back(t);
+        if (!lively.empty())
+            ofKind = lively;
+    }
     const Target* chosen = ofKind[below(static_cast<int>(ofKind.size()))];
     // An EXIT button ends the program, and with it the episode: pressed now and then only.
     if (chosen->kind == Kind::Button) {
@@ -332,8 +340,15 @@ bool RandomUser::act(Action& action, const std::function<void(const Action&)>& b
     forms::Form* window = windows[below(static_cast<int>(windows.size()))];
     const Target t = choose(targets(*window));
     action.window = window;
+    last_ = t.widget ? nameOf(t.widget) : std::string();
     make(t, action, before);
     return true;
+}
+
+void RandomUser::passesOfLastAction(int passes)
+{
+    if (passes >= 10 && !last_.empty())
+        lively_.insert(last_);
 }
 
 void RandomUser::make(const Target& t, Action& action, const std::function<void(const Action&)>& before)

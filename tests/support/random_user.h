@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
         QPointer<forms::Form> window;   // the window acted on
     };
     bool act(Action& action, const std::function<void(const Action&)>& before);
+    // The last action let events pass this often: a control that starts a run is worked more
+    // often from now on, so the runs and what happens during them get their share.
+    void passesOfLastAction(int passes);
 
 private:
     enum class Kind { Entry, Shown, List, Button, Label, Tabs, Menu, Chart, Rows, Close };
@@ -65,6 +69,8 @@ private:
     void typeInto(QWidget* box, const QString& text, bool paste);
 
     std::mt19937 engine_;
+    std::string last_;              // the control of the last action
+    std::set<std::string> lively_;  // controls whose action started a run
 };
 
 // Short readable form of a text for the action log: quoted, control characters escaped, long
