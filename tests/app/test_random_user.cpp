@@ -418,6 +418,9 @@ TEST_P(RandomUserRun, WorksEveryWindowAndLeavesTheProgramSound)
             });
             if (!acted) {
                 note("      (no window on screen)");
+                // Nothing on screen reaches the program any more: its last close must have ended it.
+                if (rec.processEnd->ends == 0)
+                    FAIL() << "no window on screen and the program runs on\n" << failureText();
                 break;
             }
             user.passesOfLastAction(passes_);
