@@ -303,7 +303,24 @@ protected:
             rec.boxes->answers.push_front(answer);
             note("      box " + randomuser::quoted(box.text) + " -> " + std::to_string(answer));
         };
-        rec.eventPass->onPass = [this] { stopLongRun(); };
+        rec.eventPass->onPass = [this, &user] {
+            stopLongRun();
+            actDuringRun(user);
+        };
+    }
+
+    // Every control of every window stays live during a run: now and then the user works one in
+    // the run's event pass. One level deep: what that action starts passes events without more.
+    void actDuringRun(RandomUser& user)
+    {
+        if (nested_ || !user.chance(20))
+            return;
+        nested_ = true;
+        RandomUser::Action action;
+        user.act(action, [this](const RandomUser::Action& a) {
+            note("      (pass " + std::to_string(passes_) + ") " + a.what);
+        });
+        nested_ = false;
     }
 
     // A sweep, time run or thermal log lets events pass once a point: after a number of passes
@@ -378,6 +395,7 @@ protected:
     std::optional<Watchdog> watchdog_;
     int passes_ = 0;
     int passBudget_ = 0;
+    bool nested_ = false;
     int boxesInAction_ = 0;
     QPointer<forms::Form> actionWindow_;
     QPointer<forms::Form> alsoClose_;
