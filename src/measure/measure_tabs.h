@@ -20,9 +20,9 @@ public:
     virtual forms::Form& form() = 0;
     virtual QString NumberToHex(const int32_t& number, int16_t length) const = 0;
 
-    // The preparation of the sweep and the time run, with this window's lists and DPS 1 word;
-    // clearResults empties the calling run's own result boxes (between the two range
-    // applications).
+    // The preparation of the sweep and the time run, with this window's lists and DPS 1 word and
+    // the run's delays; clearResults empties the calling run's own result boxes (between the two
+    // range applications).
     virtual RunSetup PrepareRun(std::function<void()> clearResults) = 0;
     // The conversion, the clock wait and the event pass of this window's runs.
     RunContext runContext;
@@ -50,7 +50,6 @@ public:
         float settle = 0.0f, rest = 0.0f, cycle = 0.0f;
     };
     RunDelays runDelays;
-    virtual void takeRunDelays() = 0;
 
     int16_t MeasureMode = 0;
     // ADC volts and measured voltages of the last sweep or time run, whichever ran last.

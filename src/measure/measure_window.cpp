@@ -382,6 +382,7 @@ QString frmMeasure::NumberToHex(const int32_t& number, int16_t length) const
 
 RunSetup frmMeasure::PrepareRun(std::function<void()> clearResults)
 {
+    takeRunDelays();
     // The range list before the measure list here; the word comes out the same in either order.
     return runContext.PrepareRun({[this] {
                                       cboSweepI_Click();

@@ -36,7 +36,6 @@ public:
     void cboMeasureVI_Click() override;
     void cboDela_Click();
     void cboMDelay_Click();
-    void takeRunDelays() override;
     void optRef_Click(int index);
     void txtVREF_KeyPress(int& keyAscii);
     void Check1_Click() override;
@@ -92,4 +91,8 @@ public:
     SettlingPanel* settling = nullptr;
 
     int32_t MeasPmuWord = 0;
+
+private:
+    // The shared delays into the run's own; see MeasureTabs::runDelays.
+    void takeRunDelays();
 };

@@ -158,7 +158,6 @@ void SweepPanel::cmdPlot_Click()
     if (p.run().refuses())
         return;
     const forms::RunState::Mark run(p.run());
-    w_.takeRunDelays();
     const RunSetup setup = w_.PrepareRun([this] {
         List1->Clear();
         Text2->setText(QString());

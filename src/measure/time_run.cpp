@@ -164,7 +164,6 @@ void TimeRunPanel::cmdPlotit_Click()
     if (p.run().refuses())
         return;
     const forms::RunState::Mark run(p.run());
-    w_.takeRunDelays();
 
     const RunSetup setup = w_.PrepareRun([this] {
         List2->Clear();
