@@ -678,10 +678,13 @@ TEST_F(ThermalLog, AFullLogWithHandlesShowsItsLineAndTakesPressesAtItsEdges)
 // next log does: ticked "START" takes no sample until it is clicked back to "STOP".
 TEST_F(ThermalLog, TheStopBoxShowsTheStopStateAfterTheWindowIsMadeAgain)
 {
+    const auto remake = [this] {
+        w().mnuClose->trigger();
+        flushDeletes();
+        ASSERT_FALSE(program().registry().isLoaded<frmDIAG>());
+    };
     w().Check1->click();
-    w().mnuClose->trigger();
-    flushDeletes();
-    ASSERT_FALSE(program().registry().isLoaded<frmDIAG>());
+    remake();
     EXPECT_EQ(w().Check1->Value(), 1);
     EXPECT_EQ(w().Check1->text(), QStringLiteral("START"));
     EXPECT_EQ(program().StopFlag, 1);
@@ -693,28 +696,17 @@ TEST_F(ThermalLog, TheStopBoxShowsTheStopStateAfterTheWindowIsMadeAgain)
     w().Check1->click();
     EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
     EXPECT_EQ(program().StopFlag, 0);
-    int passes = 0;
-    rec.eventPass->onPass = [&] {
-        if (++passes == 3)
-            w().Check1->click();
-    };
+    stopAfter(3);
     w().cmdPLOTTEMP->click();
-    rec.eventPass->onPass = nullptr;
     EXPECT_EQ(rows().size(), 1 + 3);
 
     // Unticked when closed: the new window shows "STOP" and a log runs.
     w().Check1->click();
-    w().mnuClose->trigger();
-    flushDeletes();
+    remake();
     EXPECT_EQ(w().Check1->Value(), 0);
     EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
-    passes = 0;
-    rec.eventPass->onPass = [&] {
-        if (++passes == 2)
-            w().Check1->click();
-    };
+    stopAfter(2);
     w().cmdPLOTTEMP->click();
-    rec.eventPass->onPass = nullptr;
     EXPECT_EQ(rows().size(), 1 + 2);
 }
 
