@@ -175,12 +175,12 @@ frmMain::frmMain(Program& program)
     txtEXT1rsense->KeyPress = [this](int& k) { txtEXT1rsense_KeyPress(k); };
     txtEXT2Rsense->KeyPress = [this](int& k) { txtEXT2Rsense_KeyPress(k); };
 
-    sysTwins = new SystemDps1Twins(*this);
-    dps2Twins = new Dps2CompTwins(*this);
+    sysTwins = std::make_unique<SystemDps1Twins>(*this);
+    dps2Twins = std::make_unique<Dps2CompTwins>(*this);
     // After the twins, so the force-voltage boxes sit under the MEASOUT list and the alarms
     // head the other settings.
     buildForceVoltage();
-    alarms = new AlarmIndicators(*this);
+    alarms = std::make_unique<AlarmIndicators>(*this);
     orderOtherSettings();
     program.twins().bind(FormId::frmMain, *this);
 }
@@ -190,16 +190,15 @@ void frmMain::orderOtherSettings()
     // The twins fill the frame as they are built; the user reads it alarms first, then the
     // force/sense group, and in a second column gang mode, compare, gains and thermal shutdown.
     auto* layout = static_cast<QVBoxLayout*>(fraOtherSettings->layout());
-    const char* order[] = {"fraAlarms", "fraDps2Settings", "fraGangMode", "fraCompare", "fraGain", "fraThermal"};
+    forms::Frame* const order[] = {alarms->fraAlarms,     dps2Twins->fraDps2Settings, dps2Twins->fraGangMode,
+                                   sysTwins->fraCompare, sysTwins->fraGain,          sysTwins->fraThermal};
     constexpr int kFirstColumn = 2;
     auto* columns = new QHBoxLayout;
     QVBoxLayout* column[2] = {new QVBoxLayout, new QVBoxLayout};
     int at = 0;
-    for (const char* name : order) {
-        if (auto* frame = fraOtherSettings->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) {
-            layout->removeWidget(frame);
-            column[at++ < kFirstColumn ? 0 : 1]->addWidget(frame);
-        }
+    for (forms::Frame* frame : order) {
+        layout->removeWidget(frame);
+        column[at++ < kFirstColumn ? 0 : 1]->addWidget(frame);
     }
     for (QVBoxLayout* c : column) {
         c->addStretch(1);
@@ -208,12 +207,8 @@ void frmMain::orderOtherSettings()
     layout->insertLayout(0, columns);
 }
 
-frmMain::~frmMain()
-{
-    delete sysTwins;
-    delete dps2Twins;
-    delete alarms;
-}
+// Here, where the field groups are complete types.
+frmMain::~frmMain() = default;
 
 QWidget* frmMain::buildButtons(QWidget* parent)
 {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <cstdint>
+#include <memory>
 
 class Program;
 class SystemDps1Twins;
@@ -14,7 +15,7 @@ class AlarmIndicators;
 
 namespace clamps { enum class Side; }
 
-class frmMain : public forms::Form, public FrontPanelFrames {
+class frmMain final : public forms::Form, public FrontPanelFrames {
     Q_OBJECT
 public:
     explicit frmMain(Program& program);
@@ -97,9 +98,9 @@ public:
 
     forms::Frame* fraVref;
 
-    SystemDps1Twins* sysTwins = nullptr;
-    Dps2CompTwins* dps2Twins = nullptr;
-    AlarmIndicators* alarms = nullptr;
+    std::unique_ptr<SystemDps1Twins> sysTwins;
+    std::unique_ptr<Dps2CompTwins> dps2Twins;
+    std::unique_ptr<AlarmIndicators> alarms;
 
 private:
     // F/S and Z/S for the present codes; false (readouts left as they were) when a code box
