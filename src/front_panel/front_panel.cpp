@@ -182,7 +182,25 @@ frmMain::frmMain(Program& program)
     buildForceVoltage();
     alarms = std::make_unique<AlarmIndicators>(*this);
     orderOtherSettings();
-    program.twins().bind(FormId::frmMain, *this);
+    // Each twin by the pointer its builder holds; a control renamed in code no longer builds.
+    using twin::offer;
+    program.twins().bind(FormId::frmMain, {
+        offer<twin::tempset>(*sysTwins->tempset),
+        offer<twin::MEASOUTG>(*sysTwins->MEASOUTG),
+        offer<twin::IMEASG>(*sysTwins->IMEASG),
+        offer<twin::chkPD>(*sysTwins->chkPD),
+        offer<twin::chkENABLECH>(*sysTwins->chkENABLECH),
+        offer<twin::cboCurrent>(*cboCurrent),
+        offer<twin::cboCompare>(*sysTwins->cboCompare),
+        offer<twin::cboMEASURE>(*sysTwins->cboMEASURE),
+        offer<twin::chkCLAMPEN>(*sysTwins->chkCLAMPEN),
+        offer<twin::cboSysforce>(*dps2Twins->cboSysforce),
+        offer<twin::cboSlew>(*dps2Twins->cboSlew),
+        offer<twin::chkGPO>(*dps2Twins->chkGPO),
+        offer<twin::cboSlave>(*dps2Twins->cboSlave),
+        offer<twin::chk10k>(*dps2Twins->chk10k),
+        offer<twin::optRef>(*optRef)
+    });
 }
 
 void frmMain::orderOtherSettings()

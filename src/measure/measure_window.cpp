@@ -110,7 +110,7 @@ frmMeasure::frmMeasure(Program& program)
     note->setWordWrap(true);
     vl->addWidget(note, 1, 0, 1, 4);
     optRef->Click = [this](int index) { optRef_Click(index); };
-    program.twins().bind(FormId::frmMeasure, *this);
+    program.twins().bind(FormId::frmMeasure, {twin::offer<twin::optRef>(*optRef)});
     settings->addWidget(fraVref);
 
     auto* words = new QGridLayout;

@@ -108,7 +108,25 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     boardControls = new BoardControlsPanel(*this, *dps1);
 
     QX7310->Click = [this](int previous) { QX7310_Click(previous); };
-    program.twins().bind(FormId::frmMAINQX7310, *this);
+    // Each twin by the pointer its builder holds; a control renamed in code no longer builds.
+    using twin::offer;
+    program.twins().bind(FormId::frmMAINQX7310, {
+        offer<twin::tempset>(*sys->tempset),
+        offer<twin::MEASOUTG>(*sys->MEASOUTG),
+        offer<twin::IMEASG>(*sys->IMEASG),
+        offer<twin::chkPD>(*sys->chkPD),
+        offer<twin::chkENABLECH>(*dps1->chkENABLECH),
+        offer<twin::cboCurrent>(*dps1->cboCurrent),
+        offer<twin::cboCompare>(*dps1->cboCompare),
+        offer<twin::cboMEASURE>(*dps1->cboMEASURE),
+        offer<twin::chkCLAMPEN>(*dps1->chkCLAMPEN),
+        offer<twin::cboSysforce>(*dps2->cboSysforce),
+        offer<twin::cboSlew>(*dps2->cboSlew),
+        offer<twin::chkGPO>(*dps2->chkGPO),
+        offer<twin::cboSlave>(*dps2->cboSlave),
+        offer<twin::chk10k>(*dps2->chk10k),
+        offer<twin::optRef>(*optRef)
+    });
     // Wide enough for all ten tab captions without scroll arrows.
     QX7310->setUsesScrollButtons(false);
     QFont tabFont = QX7310->tabBar()->font();
