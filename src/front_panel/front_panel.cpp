@@ -424,8 +424,8 @@ void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
     showAndSend(p.DacWord);
 }
 
-void frmMain::txtclamph_KeyPress(int& KeyAscii) { clampEntry(*txtclamph, clamps::Side::High, KeyAscii); }
-void frmMain::txtClampl_KeyPress(int& KeyAscii) { clampEntry(*txtClampl, clamps::Side::Low, KeyAscii); }
+void frmMain::txtclamph_KeyPress(int KeyAscii) { clampEntry(*txtclamph, clamps::Side::High, KeyAscii); }
+void frmMain::txtClampl_KeyPress(int KeyAscii) { clampEntry(*txtClampl, clamps::Side::Low, KeyAscii); }
 
 void frmMain::rsenseEntry(forms::Entry& box, int keyAscii)
 {
@@ -435,8 +435,8 @@ void frmMain::rsenseEntry(forms::Entry& box, int keyAscii)
         entry::refuseEntry(box, program_.boxes(), *refusal);
 }
 
-void frmMain::txtEXT1rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT1rsense, KeyAscii); }
-void frmMain::txtEXT2Rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT2Rsense, KeyAscii); }
+void frmMain::txtEXT1rsense_KeyPress(int KeyAscii) { rsenseEntry(*txtEXT1rsense, KeyAscii); }
+void frmMain::txtEXT2Rsense_KeyPress(int KeyAscii) { rsenseEntry(*txtEXT2Rsense, KeyAscii); }
 
 // ---- force voltage ----
 
@@ -455,7 +455,7 @@ bool frmMain::outputVrange()
     return true;
 }
 
-void frmMain::txtV_KeyPress(int& KeyAscii)
+void frmMain::txtV_KeyPress(int KeyAscii)
 {
     if (KeyAscii != forms::kEnterKey)
         return;
@@ -509,7 +509,7 @@ void frmMain::SetForceV()
     txtWrite->setText(text::HexPad(p.DacWord, 6));
 }
 
-void frmMain::OFFSETx1_KeyPress(int /*Index*/, int& KeyAscii)
+void frmMain::OFFSETx1_KeyPress(int /*Index*/, int KeyAscii)
 {
     Program& p = program_;
     entry::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), {0xFFFF, std::nullopt, force::kOffsetRange},

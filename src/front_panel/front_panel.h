@@ -51,13 +51,13 @@ public:
     void Command5_Click();
     void readcomp2_Click();
 
-    // ---- force voltage, offset, clamps ----
-    void txtV_KeyPress(int& KeyAscii);
-    void OFFSETx1_KeyPress(int Index, int& KeyAscii);
-    void txtclamph_KeyPress(int& KeyAscii);
-    void txtClampl_KeyPress(int& KeyAscii);
-    void txtEXT1rsense_KeyPress(int& KeyAscii);
-    void txtEXT2Rsense_KeyPress(int& KeyAscii);
+    // ---- force voltage, offset, clamps (the keys go on to their boxes unchanged) ----
+    void txtV_KeyPress(int KeyAscii);
+    void OFFSETx1_KeyPress(int Index, int KeyAscii);
+    void txtclamph_KeyPress(int KeyAscii);
+    void txtClampl_KeyPress(int KeyAscii);
+    void txtEXT1rsense_KeyPress(int KeyAscii);
+    void txtEXT2Rsense_KeyPress(int KeyAscii);
 
     // ---- controls ----
     forms::Combo* cboCurrent;

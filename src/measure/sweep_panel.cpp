@@ -179,7 +179,7 @@ void SweepPanel::cmdPlot_Click()
     w_.Check1_Click();
 }
 
-void SweepPanel::SweepV(const float& gain, const int32_t& il)
+void SweepPanel::SweepV(float gain, int32_t il)
 {
     Program& p = w_.program();
     // The measure mode afresh from its list; RangeIndex stays 0 to the end of the sweep.

@@ -182,7 +182,7 @@ void TimeRunPanel::cmdPlotit_Click()
     w_.Check1_Click();
 }
 
-void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
+void TimeRunPanel::SweepandMeasure(float gain, int32_t il)
 {
     Program& p = w_.program();
     p.RangeIndex = 0;

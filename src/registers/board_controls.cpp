@@ -122,7 +122,7 @@ void BoardControlsPanel::cmdRESET_Click()
     w_.SPIout(alarmreg::kStatusReadClearWord);
 }
 
-void BoardControlsPanel::Text1_KeyPress(int& keyAscii)
+void BoardControlsPanel::Text1_KeyPress(int keyAscii)
 {
     entry::hexEntryKeyPress(*w_.Text1, keyAscii, w_.program().boxes(),
                            {board_controls::kMaximumWord, std::nullopt, board_controls::kWordRangeMessage},
