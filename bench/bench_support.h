@@ -3,7 +3,7 @@
 // pass, a clock that only the waits skip), a tap that keeps the board requests a run made so
 // they can be timed bare, child processes for the whole-process figures, and the summary.
 #include "platform/usblink/usblink.h"
-#include "platform/forms/services.h"
+#include "support/recording_services.h"
 
 #include <QObject>
 #include <QString>

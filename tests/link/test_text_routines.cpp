@@ -1,7 +1,7 @@
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "support/recording_services.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
