@@ -9,7 +9,6 @@
 #include "words/alarm.h"
 #include "words/system_control.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -35,17 +34,17 @@ BoardControlsPanel::BoardControlsPanel(RegisterTabs& window, Dps1Panel& dps1) : 
     QWidget* area = w_.boardArea();
 
     auto* mux = new forms::Frame(area, QStringLiteral("fraMux"), QStringLiteral("QXM9071 CH Select"));
-    auto* muxGrid = new QGridLayout(mux);
-    muxGrid->setVerticalSpacing(0);
+    auto* muxRow = new QHBoxLayout(mux);
     Check1 = new forms::Check(mux, QStringLiteral("Check1"), QStringLiteral("SWITCH ENABLED"), 1);
-    muxGrid->addWidget(Check1, 0, 0);
-    muxGrid->addWidget(new QLabel(QStringLiteral("Output"), mux), 0, 1);
+    muxRow->addWidget(Check1);
+    muxRow->addSpacing(12);
+    muxRow->addWidget(new QLabel(QStringLiteral("Output"), mux));
     optComp0 = new forms::OptionGroup(&w_.form(), QStringLiteral("optComp0"));
     const QStringList channels = {QStringLiteral("MEASOUT"), QStringLiteral("GND"), QStringLiteral("VREF"),
                                   QStringLiteral("GND")};
-    // One column under "Output", channel 0 on top.
+    // One row after "Output", channel 0 first, so the band over the tabs stays one frame high.
     for (int i = 0; i < channels.size(); ++i)
-        muxGrid->addWidget(optComp0->add(mux, channels[i], i == 0), 1 + i, 1);
+        muxRow->addWidget(optComp0->add(mux, channels[i], i == 0));
     area->layout()->addWidget(mux);
 
     cmdREADADC = new forms::Button(area, QStringLiteral("cmdREADADC"), QStringLiteral("READ ADC"),
