@@ -9,9 +9,13 @@
 #include "words/alarm.h"
 #include "words/system_control.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
 
 namespace board_controls {
 const QString kWordRangeMessage = QStringLiteral("Number too large. Please reenter code between 0 and xFFFFFF.");
@@ -34,17 +38,23 @@ BoardControlsPanel::BoardControlsPanel(RegisterTabs& window, Dps1Panel& dps1) : 
     QWidget* area = w_.boardArea();
 
     auto* mux = new forms::Frame(area, QStringLiteral("fraMux"), QStringLiteral("QXM9071 CH Select"));
-    auto* muxRow = new QHBoxLayout(mux);
+    auto* muxGrid = new QGridLayout(mux);
+    // Tight, so the band over the tabs is no taller than the column of options.
+    muxGrid->setContentsMargins(6, 0, 6, 2);
+    muxGrid->setVerticalSpacing(0);
     Check1 = new forms::Check(mux, QStringLiteral("Check1"), QStringLiteral("SWITCH ENABLED"), 1);
-    muxRow->addWidget(Check1);
-    muxRow->addSpacing(12);
-    muxRow->addWidget(new QLabel(QStringLiteral("Output"), mux));
+    muxGrid->addWidget(Check1, 0, 0);
+    muxGrid->addWidget(new QLabel(QStringLiteral("Output"), mux), 0, 1);
     optComp0 = new forms::OptionGroup(&w_.form(), QStringLiteral("optComp0"));
     const QStringList channels = {QStringLiteral("MEASOUT"), QStringLiteral("GND"), QStringLiteral("VREF"),
                                   QStringLiteral("GND")};
-    // One row after "Output", channel 0 first, so the band over the tabs stays one frame high.
-    for (int i = 0; i < channels.size(); ++i)
-        muxRow->addWidget(optComp0->add(mux, channels[i], i == 0));
+    // One column under "Output", channel 0 on top, each option a line of text high.
+    for (int i = 0; i < channels.size(); ++i) {
+        QRadioButton* option = optComp0->add(mux, channels[i], i == 0);
+        option->setFixedHeight(std::max(option->fontMetrics().height() + 2,
+                                        option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight) + 2));
+        muxGrid->addWidget(option, 1 + i, 1);
+    }
     area->layout()->addWidget(mux);
 
     cmdREADADC = new forms::Button(area, QStringLiteral("cmdREADADC"), QStringLiteral("READ ADC"),
