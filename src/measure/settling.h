@@ -21,8 +21,6 @@ int32_t settlingRangeWord(int32_t pmuWord, int listIndex);
 // The force-DAC input register word of a code.
 int32_t finDacWord(uint32_t code);
 
-extern const QString kCodeRange;   // the code boxes' range message
-
 }  // namespace settling
 
 class SettlingPanel {

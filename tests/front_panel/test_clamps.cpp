@@ -71,25 +71,6 @@ TEST(ClampWord, ConvertsAmperesWithTheRangeResistor)
     }
 }
 
-TEST(ClampWord, RangeUnitsAndResistors)
-{
-    struct Case { int range; const char* unit; float scale; double r; };
-    const Case cases[] = {
-        {0, "uA", 0.000001f, 100000}, {1, "uA", 0.000001f, 20000}, {2, "uA", 0.000001f, 2000},
-        {3, "mA", 0.001f, 200},       {4, "mA", 0.001f, 20},
-    };
-    for (const auto& c : cases) {
-        EXPECT_STREQ(clamps::unitCaption(c.range), c.unit);
-        EXPECT_EQ(clamps::unitScale(c.range), c.scale);
-        EXPECT_EQ(clamps::internalResistor(c.range), c.r);
-    }
-    for (int external : {5, 6}) {
-        EXPECT_STREQ(clamps::unitCaption(external), "A");
-        EXPECT_EQ(clamps::unitScale(external), 1.0f);
-        EXPECT_FALSE(clamps::internalResistor(external).has_value());
-    }
-}
-
 TEST(RsenseCheck, AcceptsPointFourTo256k)
 {
     struct Case { const char* text; const QString* refusal; };

@@ -277,7 +277,7 @@ TEST_F(ForceVoltage, OffsetEntryIsNormalisedOrRefused)
     struct Case { const char* text; const char* shown; int32_t word; const QString* message; };
     const Case cases[] = {
         {"abc", "0ABC", 0x0B0ABC, nullptr},
-        {"12345", nullptr, 0, &force::kOffsetRange},
+        {"12345", nullptr, 0, &entry::kCode16TooLarge},
         {"xyz", nullptr, 0, &entry::kNotValidNumber},
     };
     for (const auto& c : cases) {
@@ -296,7 +296,7 @@ TEST_F(ForceVoltage, OffsetEntryIsNormalisedOrRefused)
             EXPECT_EQ(dac().OFFSETx1_0->Text(), QString::fromLatin1(c.shown));
         }
     }
-    EXPECT_EQ(force::kOffsetRange, QStringLiteral("Number too large. Please reenter code between 0 and xFFFF."));
+    EXPECT_EQ(entry::kCode16TooLarge, QStringLiteral("Number too large. Please reenter code between 0 and xFFFF."));
 }
 
 TEST_F(ForceVoltage, ReferenceChoiceRefreshesTheSpanAndSendsNothing)
