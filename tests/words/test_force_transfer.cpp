@@ -91,6 +91,8 @@ TEST(ForceTransfer, ReadoutFormLimitsTheCalibratedCodeAt65536)
         // x2 = 98302 stops at 65536, half the span above the offset: the whole 12.8125, not the
         // 12.8121 that a stop at 65535 would give
         {0xFFFF, 0xFFFF, 0xFFFF, 0x8000, 5.0f, 12.8125f},
+        // x2 = 65535.5 lies within the limit and keeps its half code
+        {0xFFFE, 0xBFFF, 0xC001, 0x8000, 5.0f, 12.81230449676513671875f},
         // with gain one half an odd code stays on its half
         {0x8001, 0x7FFF, 0x8000, 0, 5.0f, 6.40644550323486328125f},
     };
