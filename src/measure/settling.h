@@ -1,6 +1,5 @@
 #pragma once
 // Range-change and settling tests: fixed write sequences with a pause of about 0.2 s between writes.
-#include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
