@@ -48,7 +48,7 @@ int32_t RunContext::ConvertAdc()
     return board.USBReadADC();
 }
 
-float RunContext::ReadClock()
+double RunContext::ReadClock()
 {
     return program_.services().clock->timer();
 }
@@ -58,7 +58,7 @@ void RunContext::WaitSeconds(float d)
     WaitSecondsFrom(ReadClock(), d);
 }
 
-void RunContext::WaitSecondsFrom(float t0, float d)
+void RunContext::WaitSecondsFrom(double t0, float d)
 {
     waitSeconds(*program_.services().clock, t0, d);
 }
@@ -73,15 +73,15 @@ bool RunContext::PassEvents()
     return window && !window->isUnloaded();
 }
 
-void RunContext::waitSeconds(forms::Clock& clock, float t0, float d)
+void RunContext::waitSeconds(forms::Clock& clock, double t0, double d)
 {
-    const float end = t0 + d;
+    const double end = t0 + d;
     for (;;) {
-        const float now = clock.timer();
+        const double now = clock.timer();
         if (now >= t0) {
             if (now > end)
                 return;
-        } else if (static_cast<double>(now) + kSecondsPerDay > static_cast<double>(end)) {
+        } else if (now + kSecondsPerDay > end) {
             return;   // the clock passed midnight
         }
     }
