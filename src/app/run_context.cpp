@@ -4,6 +4,7 @@
 #include "link/board_link.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/services.h"
+#include "words/current_range.h"
 #include "words/dac.h"
 #include "words/system_control.h"
 
@@ -35,7 +36,7 @@ RunSetup RunContext::PrepareRun(const RunPreparation& window)
     if (window.clearResults)
         window.clearResults();
     window.applyRange();
-    setup.Rsense = senseResistor(p.RangeIndex);
+    setup.Rsense = irange::runResistor(p.RangeIndex);
     return setup;
 }
 
@@ -70,12 +71,6 @@ bool RunContext::PassEvents()
     const QPointer<forms::Form> window(&window_);
     program_.services().eventPass->doEvents();
     return window && !window->isUnloaded();
-}
-
-float RunContext::senseResistor(int rangeIndex)
-{
-    static const float table[] = {100000.0f, 20000.0f, 2000.0f, 200.0f, 20.0f, 10.0f, 5.0f};
-    return rangeIndex >= 0 && rangeIndex <= 6 ? table[rangeIndex] : 0.0f;
 }
 
 void RunContext::waitSeconds(forms::Clock& clock, double t0, double d)

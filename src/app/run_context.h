@@ -29,7 +29,7 @@ public:
 
     // MEASOUT gain 0.2, the offset DAC and the current-measure gain read back, then the window's
     // DPS 1 word written; RangeIndex 0 until the window's range list is applied once more.
-    // Returns the sense resistor of that range and OFFSET.
+    // Returns the sense resistor of that range (irange::runResistor) and OFFSET.
     RunSetup PrepareRun(const RunPreparation& window);
 
     // One conversion: board request 0xE8, then the 16-bit result.
@@ -45,10 +45,6 @@ public:
     // One pass of pending events; false when the window has been unloaded meanwhile, and the run
     // must stop without touching the window any more.
     bool PassEvents();
-
-    // Sense resistor in ohm by current range 0..6; the external ranges use fixed 10 and 5 ohm.
-    // A range outside 0..6 gives 0.
-    static float senseResistor(int rangeIndex);
 
     // The wait itself, in double precision: it ends at the first read more than d past t0, so it
     // lasts what it asks at any hour (the clock's own resolution is the only step). The clock is

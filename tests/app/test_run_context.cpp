@@ -1,5 +1,5 @@
-// The run context of the measurement and diagnostics windows: the sense resistors, the one clock
-// wait rule, and the event pass that tells a run whether its window is still there.
+// The run context of the measurement and diagnostics windows: the one clock wait rule, and the
+// event pass that tells a run whether its window is still there.
 #include "app/run_context.h"
 #include "measure/measure_window.h"
 #include "platform/forms/services.h"
@@ -10,15 +10,6 @@
 #include <vector>
 
 namespace {
-
-TEST(RunContext, SenseResistorsByRange)
-{
-    const std::vector<float> table = {100000, 20000, 2000, 200, 20, 10, 5};
-    for (int r = 0; r < 7; ++r)
-        EXPECT_EQ(RunContext::senseResistor(r), table[r]) << r;
-    EXPECT_EQ(RunContext::senseResistor(7), 0.0f);
-    EXPECT_EQ(RunContext::senseResistor(-1), 0.0f);
-}
 
 // A clock that answers a list of readings, then keeps the last.
 class ScriptClock : public forms::Clock {
