@@ -1,6 +1,7 @@
 #include "diagnostics/diag_window.h"
 
 #include "app/program.h"
+#include "diagnostics/temp_sensor.h"
 #include "link/text_routines.h"
 #include "platform/chart/strip_chart.h"
 #include "words/alarm.h"
@@ -75,8 +76,8 @@ QLabel* helpLabel(QWidget* parent, const QString& text)
 }  // namespace
 
 frmDIAG::frmDIAG(Program& program)
-    : forms::Form(program.registry(), QStringLiteral("frmDIAG"), QStringLiteral("QX7310 DIAGNOSTIC REGISTER & QXT3802")), program_(program),
-      runContext(program, *this)
+    : forms::Form(program.registry(), QStringLiteral("frmDIAG"), QStringLiteral("QX7310 DIAGNOSTIC REGISTER & QXT3802")),
+      DiagTabs(program)
 {
     mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
     menuExit = menuItem("File", "menuExit", "Exit", [this] { menuExit_Click(); });
@@ -201,7 +202,7 @@ void frmDIAG::buildRegisterTabs()
     col1->addStretch(1);
 
     // ---- tab 2: temperature sensor ----
-    buildTemperatureTab(tab2);
+    tempSensor = std::make_unique<TempSensorPanel>(*this, tab2);
 
     // ---- outside the tabs: TSENSE options and the write bit display ----
     frmDIAGA = new forms::Frame(central, QStringLiteral("frmDIAGA"), QStringLiteral("TSENSE SELECT"));
@@ -259,12 +260,13 @@ void frmDIAG::Form_Load()
     frmwrite->hide();
     board.I2CWrite(0x00, 0x0C);
     const int32_t local = board.I2CRead(0x00);
-    txtLocal->setText(QString::number(local));
+    tempSensor->txtLocal->setText(QString::number(local));
     lblREADSPI->setCaption(QString::number(local, 16).toUpper());
     // The log's chart before its first log: no point markers, 200 points from X = 0.
-    Strip1->setMarkers(false);
-    Strip1->setPointCount(200);
-    Strip1->setXRange(0, 200);
+    chart::StripChart* chart = tempSensor->Strip1;
+    chart->setMarkers(false);
+    chart->setPointCount(200);
+    chart->setXRange(0, 200);
 }
 
 // ---- public procedures ----

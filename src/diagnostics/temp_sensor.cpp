@@ -1,7 +1,7 @@
-// The diagnostics window's temperature tab: the sensor's two temperatures, register access by
-// hexadecimal address, and the thermal log with its strip chart, list and clipboard copy.
+#include "diagnostics/temp_sensor.h"
+
 #include "app/program.h"
-#include "diagnostics/diag_window.h"
+#include "diagnostics/diag_tabs.h"
 #include "diagnostics/thermal_values.h"
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
@@ -37,7 +37,8 @@ forms::Entry* valueBox(QWidget* parent, const QString& name, const QString& text
 
 }  // namespace
 
-void frmDIAG::buildTemperatureTab(QWidget* page)
+TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
+    : runContext(window.program(), window.form()), program_(window.program()), w_(window)
 {
     auto* row = new QHBoxLayout(page);
 
@@ -182,13 +183,13 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
 
 // ---- one reading ----
 
-void frmDIAG::cmdReadI2C_Click()
+void TempSensorPanel::cmdReadI2C_Click()
 {
     // It writes both registers and polls the sensor: not between a run's requests.
     if (program_.run().refuses())
         return;
-    cmdWRITEDIAGREG_Click();
-    if (isUnloaded())
+    w_.cmdWRITEDIAGREG_Click();
+    if (w_.form().isUnloaded())
         return;
     boardlink::BoardLink& board = program_.board();
     int32_t status = 0;
@@ -201,7 +202,7 @@ void frmDIAG::cmdReadI2C_Click()
         // No conversion finished: show no temperatures rather than stale ones.
         txtLocal->setText(QString());
         txtExt->setText(QString());
-        lblREADSPI->setCaption(QString::number(status, 16).toUpper());
+        w_.lblREADSPI->setCaption(QString::number(status, 16).toUpper());
         return;
     }
     txtLocal->setText(QString::number(board.I2CRead(0x00)));
@@ -211,12 +212,12 @@ void frmDIAG::cmdReadI2C_Click()
     // An unknown fraction byte forms no temperature: the box keeps the whole degrees.
     if (const auto remote = diag::RemoteTemperature(high, fraction))
         txtExt->setText(diag::FormatTemp(*remote));
-    lblREADSPI->setCaption(QString::number(high, 16).toUpper());
+    w_.lblREADSPI->setCaption(QString::number(high, 16).toUpper());
 }
 
 // ---- register access ----
 
-bool frmDIAG::sensorValue(forms::Entry* box, uint32_t& value)
+bool TempSensorPanel::sensorValue(forms::Entry* box, uint32_t& value)
 {
     const auto parsed = text::parseHex(box->Text());
     if (!parsed) {
@@ -232,7 +233,7 @@ bool frmDIAG::sensorValue(forms::Entry* box, uint32_t& value)
     return true;
 }
 
-void frmDIAG::cmdREADTempSensor_Click()
+void TempSensorPanel::cmdREADTempSensor_Click()
 {
     uint32_t reg = 0;
     if (!sensorValue(txtAddrPtr, reg))
@@ -241,7 +242,7 @@ void frmDIAG::cmdREADTempSensor_Click()
     txttempdata->setText(QString::number(data, 16).toUpper());
 }
 
-void frmDIAG::cmdwriteTempSensor_Click()
+void TempSensorPanel::cmdwriteTempSensor_Click()
 {
     // A sensor set-up written during a log would change the log's later readings.
     if (program_.run().refuses())
@@ -252,18 +253,18 @@ void frmDIAG::cmdwriteTempSensor_Click()
     program_.board().I2CWrite(static_cast<int32_t>(data), static_cast<int32_t>(reg));
 }
 
-void frmDIAG::hexKeyPress(forms::Entry* box, int& keyAscii)
+void TempSensorPanel::hexKeyPress(forms::Entry* box, int& keyAscii)
 {
     entry::hexEntryKeyPress(*box, keyAscii, program_.boxes(), {0xFF, std::nullopt, kSensorRangeMessage}, {});
 }
 
-void frmDIAG::txtAddrPtr_KeyPress(int& keyAscii) { hexKeyPress(txtAddrPtr, keyAscii); }
-void frmDIAG::txtPTR_KeyPress(int& keyAscii) { hexKeyPress(txtPTR, keyAscii); }
-void frmDIAG::txtdata_KeyPress(int& keyAscii) { hexKeyPress(txtdata, keyAscii); }
+void TempSensorPanel::txtAddrPtr_KeyPress(int& keyAscii) { hexKeyPress(txtAddrPtr, keyAscii); }
+void TempSensorPanel::txtPTR_KeyPress(int& keyAscii) { hexKeyPress(txtPTR, keyAscii); }
+void TempSensorPanel::txtdata_KeyPress(int& keyAscii) { hexKeyPress(txtdata, keyAscii); }
 
 // ---- thermal log ----
 
-void frmDIAG::cmdPLOTTEMP_Click()
+void TempSensorPanel::cmdPLOTTEMP_Click()
 {
     // A second start from the running log's own event pass would clear the list and arrays under
     // it and mix two logs in one list, and a log inside a sweep would hold the sweep for its whole
@@ -320,7 +321,7 @@ void frmDIAG::cmdPLOTTEMP_Click()
     runContext.PassEvents();
 }
 
-void frmDIAG::Check1_Click()
+void TempSensorPanel::Check1_Click()
 {
     if (Check1->Value() == 1) {
         program_.StopFlag = 1;
@@ -332,25 +333,25 @@ void frmDIAG::Check1_Click()
     }
 }
 
-void frmDIAG::cboDelay_Click()
+void TempSensorPanel::cboDelay_Click()
 {
     if (const auto delay = diag::DelayOfItem(cboDelay->ListIndex()))
         program_.RestDelay = *delay;
 }
 
-void frmDIAG::Check2_Click()
+void TempSensorPanel::Check2_Click()
 {
     Strip1->setMarkers(Check2->Value() != 1);
 }
 
-void frmDIAG::cmdCopy_Click()
+void TempSensorPanel::cmdCopy_Click()
 {
     forms::Clipboard& clipboard = *program_.services().clipboard;
     clipboard.clear();
     clipboard.setText(text::ListTextBlock(*List2));
 }
 
-void frmDIAG::Strip1_PointSelected(double x)
+void TempSensorPanel::Strip1_PointSelected(double x)
 {
     const Program& p = program_;
     const int i = diag::PointIndex(x);
@@ -364,5 +365,5 @@ void frmDIAG::Strip1_PointSelected(double x)
     txtX->setText(diag::FormatTime(p.TimeAxis[i]));
 }
 
-void frmDIAG::Label29_Click() { FrmHELP->open(); }
-void frmDIAG::Label30_Click() { FrmHELP->hide(); }
+void TempSensorPanel::Label29_Click() { FrmHELP->open(); }
+void TempSensorPanel::Label30_Click() { FrmHELP->hide(); }

@@ -1,5 +1,6 @@
 #include "diagnostics/compensation_window.h"
 #include "diagnostics/diag_window.h"
+#include "diagnostics/temp_sensor.h"
 #include "front_panel/front_panel.h"
 #include "front_panel/system_dps1_twins.h"
 #include "platform/chart/strip_chart.h"
@@ -64,7 +65,7 @@ TEST_F(DiagRegister, OpeningSetsUpTheSensorAndSendsTheStartTsensePointOnce)
     EXPECT_EQ(w.Text1->Text(), QStringLiteral("070800"));
     EXPECT_EQ(w.txtCP1->bits(), bitsOf(0x070800));
     EXPECT_EQ(w.txtRD1->bits(), bitsOf(0));
-    EXPECT_EQ(w.txtLocal->Text(), QStringLiteral("31"));
+    EXPECT_EQ(w.tempSensor->txtLocal->Text(), QStringLiteral("31"));
     EXPECT_EQ(w.lblREADSPI->Caption(), QStringLiteral("1F"));
     EXPECT_FLOAT_EQ(program().RestDelay, 0.1f);
     EXPECT_EQ(w.SSTab2->Tab(), 2);
@@ -77,18 +78,18 @@ TEST_F(DiagRegister, OpeningSetsUpTheSensorAndSendsTheStartTsensePointOnce)
     EXPECT_EQ(w.optTESTFORCE->selected(), 0);
     EXPECT_EQ(w.optMEASAB->selected(), -1);
     // The chart at load: no markers, 200 points from X = 0.
-    EXPECT_FALSE(w.Strip1->markers());
-    EXPECT_EQ(w.Strip1->pointCount(), 200);
-    EXPECT_EQ(w.Strip1->xMin(), 0);
-    EXPECT_EQ(w.Strip1->xMax(), 200);
-    EXPECT_EQ(w.Check1->text(), QStringLiteral("STOP"));
-    EXPECT_EQ(w.Check2->Value(), 1);
-    EXPECT_EQ(w.cboDelay->ListIndex(), -1);
-    EXPECT_EQ(w.cboDelay->Text(), QStringLiteral("100ms"));
-    EXPECT_EQ(w.txtcount->Text(), QStringLiteral("0"));
-    EXPECT_EQ(w.txtdata->Text(), QStringLiteral("0"));
-    EXPECT_TRUE(w.txtAddrPtr->Text().isEmpty());
-    EXPECT_TRUE(w.txtPTR->Text().isEmpty());
+    EXPECT_FALSE(w.tempSensor->Strip1->markers());
+    EXPECT_EQ(w.tempSensor->Strip1->pointCount(), 200);
+    EXPECT_EQ(w.tempSensor->Strip1->xMin(), 0);
+    EXPECT_EQ(w.tempSensor->Strip1->xMax(), 200);
+    EXPECT_EQ(w.tempSensor->Check1->text(), QStringLiteral("STOP"));
+    EXPECT_EQ(w.tempSensor->Check2->Value(), 1);
+    EXPECT_EQ(w.tempSensor->cboDelay->ListIndex(), -1);
+    EXPECT_EQ(w.tempSensor->cboDelay->Text(), QStringLiteral("100ms"));
+    EXPECT_EQ(w.tempSensor->txtcount->Text(), QStringLiteral("0"));
+    EXPECT_EQ(w.tempSensor->txtdata->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.tempSensor->txtAddrPtr->Text().isEmpty());
+    EXPECT_TRUE(w.tempSensor->txtPTR->Text().isEmpty());
     EXPECT_EQ(board()->sensor().read(0x19), 0x82);
 }
 

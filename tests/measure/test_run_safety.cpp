@@ -2,6 +2,7 @@
 // nothing pressed then may start another run or write to the device between the run's requests.
 // A copy pressed then takes every row measured so far.
 #include "diagnostics/diag_window.h"
+#include "diagnostics/temp_sensor.h"
 #include "front_panel/front_panel.h"
 #include "measure/measure_window.h"
 #include "measure/sweep_panel.h"
@@ -39,10 +40,10 @@ const PressCase kPresses[] = {
     {"WriteDacCodes", [](App& p) { p.frmMeasure().settling->cmdWRITESET->click(); }},
     {"SweepPlot", [](App& p) { p.frmMeasure().sweep->cmdPlot->click(); }},
     {"TimePlot", [](App& p) { p.frmMeasure().timeRun->cmdPlotit->click(); }},
-    {"TakeTempReadings", [](App& p) { p.frmDIAG().cmdPLOTTEMP->click(); }},
-    {"ReadTemps", [](App& p) { p.frmDIAG().cmdReadI2C->click(); }},
+    {"TakeTempReadings", [](App& p) { p.frmDIAG().tempSensor->cmdPLOTTEMP->click(); }},
+    {"ReadTemps", [](App& p) { p.frmDIAG().tempSensor->cmdReadI2C->click(); }},
     {"WriteDiagReg", [](App& p) { p.frmDIAG().cmdWRITEDIAGREG->click(); }},
-    {"WriteTo", [](App& p) { p.frmDIAG().cmdwriteTempSensor->click(); }},
+    {"WriteTo", [](App& p) { p.frmDIAG().tempSensor->cmdwriteTempSensor->click(); }},
     {"Reset", [](App& p) { p.frmDIAG().cmdRESET->click(); }},
 };
 
@@ -60,8 +61,8 @@ protected:
     {
         rec.clock->step = 0.01f;
         frmDIAG& d = program().frmDIAG();
-        d.txtPTR->setText(QStringLiteral("0A"));
-        d.txtdata->setText(QStringLiteral("05"));
+        d.tempSensor->txtPTR->setText(QStringLiteral("0A"));
+        d.tempSensor->txtdata->setText(QStringLiteral("05"));
         pick(program().frmMeasure().cboSweepI, 4);
         clearLog();
     }
@@ -95,13 +96,13 @@ protected:
             if (passes == 3 && later)
                 later(program());
             if (run == Kind::ThermalLog && passes == 4)
-                program().frmDIAG().Check1->click();
+                program().frmDIAG().tempSensor->Check1->click();
         };
         frmMeasure& m = program().frmMeasure();
         switch (run) {
         case Kind::Sweep: m.sweep->cmdPlot->click(); break;
         case Kind::TimeRun: m.timeRun->cmdPlotit->click(); break;
-        case Kind::ThermalLog: program().frmDIAG().cmdPLOTTEMP->click(); break;
+        case Kind::ThermalLog: program().frmDIAG().tempSensor->cmdPLOTTEMP->click(); break;
         }
         rec.eventPass->onPass = nullptr;
         EXPECT_GE(passes, 4);
@@ -111,7 +112,7 @@ protected:
         switch (run) {
         case Kind::Sweep: out.rows = printable(rowsOf(m.sweep->List1)); break;
         case Kind::TimeRun: out.rows = printable(rowsOf(m.timeRun->List2)); break;
-        case Kind::ThermalLog: out.rows = printable(rowsOf(program().frmDIAG().List2)); break;
+        case Kind::ThermalLog: out.rows = printable(rowsOf(program().frmDIAG().tempSensor->List2)); break;
         }
         out.boxes = boxes().size();
         return out;
@@ -222,7 +223,7 @@ struct DelayCase {
 inline void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
 
 const DelayCase kDelays[] = {
-    {"IntervalList", [](App&) {}, [](App& p) { userPick(*p.frmDIAG().cboDelay, 7); }},   // "2000ms"
+    {"IntervalList", [](App&) {}, [](App& p) { userPick(*p.frmDIAG().tempSensor->cboDelay, 7); }},   // "2000ms"
     {"DiagnosticsWindowLoad",
      [](App& p) {
          p.frmDIAG().mnuClose->trigger();
