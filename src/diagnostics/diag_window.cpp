@@ -332,9 +332,6 @@ void frmDIAG::optMEASAB_Click(int index)
 
 void frmDIAG::cmdWRITEDIAGREG_Click()
 {
-    // Writes DPS register 1 from the shared image: during a sweep that is not the sweep's word.
-    if (program_.run().refuses())
-        return;
     Program& p = program_;
     sendDiag(p.DiagWord);
     sendDiag(p.PmuWord);
@@ -357,9 +354,6 @@ void frmDIAG::cmdREADDIAG_Click()
 
 void frmDIAG::cmdRESET_Click()
 {
-    // A reset during a run would leave the run's later points on a device in its reset state.
-    if (program_.run().refuses())
-        return;
     program_.board().request(boardlink::req::Reset);
     sendDiag(alarmreg::kStatusReadClearWord);
 }

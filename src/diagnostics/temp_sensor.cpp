@@ -185,9 +185,6 @@ TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
 
 void TempSensorPanel::cmdReadI2C_Click()
 {
-    // It writes both registers and polls the sensor: not between a run's requests.
-    if (program_.run().refuses())
-        return;
     w_.cmdWRITEDIAGREG_Click();
     if (w_.form().isUnloaded())
         return;
@@ -244,9 +241,6 @@ void TempSensorPanel::cmdREADTempSensor_Click()
 
 void TempSensorPanel::cmdwriteTempSensor_Click()
 {
-    // A sensor set-up written during a log would change the log's later readings.
-    if (program_.run().refuses())
-        return;
     uint32_t reg = 0, data = 0;
     if (!sensorValue(txtPTR, reg) || !sensorValue(txtdata, data))
         return;
@@ -266,11 +260,6 @@ void TempSensorPanel::txtdata_KeyPress(int& keyAscii) { hexKeyPress(txtdata, key
 
 void TempSensorPanel::cmdPLOTTEMP_Click()
 {
-    // A second start from the running log's own event pass would clear the list and arrays under
-    // it and mix two logs in one list, and a log inside a sweep would hold the sweep for its whole
-    // length; the running one carries on instead.
-    if (program_.run().refuses())
-        return;
     std::optional<forms::RunState::Mark> run(std::in_place, program_.run());
     Program& p = program_;
     boardlink::BoardLink& board = p.board();

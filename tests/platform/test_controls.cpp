@@ -192,6 +192,28 @@ TEST(OptionGroup, AHandlerMayChooseAnotherOptionOnAReClick)
     EXPECT_EQ(group.selected(), 3);
 }
 
+TEST(Button, AGuardedButtonReachesNoHandlerWhileARunGoesOn)
+{
+    QWidget parent;
+    forms::RunState run;
+    int guardedClicks = 0, liveClicks = 0;
+    forms::Button guarded(&parent, QStringLiteral("cmdPlot"), QStringLiteral("PLOT"), [&] { ++guardedClicks; });
+    forms::Button live(&parent, QStringLiteral("cmdRESET"), QStringLiteral("RESET"), [&] { ++liveClicks; });
+    guarded.refuseDuringRuns(run);
+    {
+        const forms::RunState::Mark mark(run);
+        guarded.click();
+        QTest::mouseClick(&guarded, Qt::LeftButton);
+        live.click();
+    }
+    EXPECT_EQ(guardedClicks, 0);
+    EXPECT_EQ(run.refused(), 2) << "both presses, by code and by the mouse";
+    EXPECT_EQ(liveClicks, 1);
+    guarded.click();
+    EXPECT_EQ(guardedClicks, 1) << "live again once the run is over";
+    EXPECT_EQ(run.refused(), 2);
+}
+
 TEST(Entry, KeyPressSeesEnterAsThirteenAndCanSwallowKeys)
 {
     QWidget parent;
