@@ -65,6 +65,24 @@ forms::Frame* diagPathFrame(QWidget* parent, const QString& name, const QString&
     return frame;
 }
 
+// The option blocks of the TSENSE frame: two rows of four, close together, so the frame beside the
+// word boxes takes little of the window's height.
+QGridLayout* compactGrid(QWidget* block)
+{
+    auto* grid = new QGridLayout(block);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(0);
+    return grid;
+}
+
+// A frame that a tab hides keeps its room, so nothing else moves when the tab changes.
+void keepRoomWhenHidden(QWidget* frame)
+{
+    QSizePolicy policy = frame->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    frame->setSizePolicy(policy);
+}
+
 QLabel* helpLabel(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -87,8 +105,6 @@ frmDIAG::frmDIAG(Program& program)
     menuAbout = menuItem("Help", "menuAbout", "About", [this] { menuAbout_Click(); });
 
     buildRegisterTabs();
-    // Room for the thermal log's chart.
-    resize(forms::kScreenFit);
 }
 
 frmDIAG::~frmDIAG() = default;
@@ -207,10 +223,11 @@ void frmDIAG::buildRegisterTabs()
     // ---- outside the tabs: TSENSE options and the write bit display ----
     frmDIAGA = new forms::Frame(central, QStringLiteral("frmDIAGA"), QStringLiteral("TSENSE SELECT"));
     auto* tsense = new QHBoxLayout(frmDIAGA);
+    tsense->setContentsMargins(6, 2, 6, 4);
     optTSENSE = new forms::OptionGroup(this, QStringLiteral("optTSENSE"));
     tsense->addWidget(optTSENSE->add(frmDIAGA, QStringLiteral("DISABLED")));
     auto* cool = new forms::Frame(frmDIAGA, QStringLiteral("fraCOOL"), QStringLiteral("COOL BLOCK"));
-    auto* coolGrid = new QGridLayout(cool);
+    auto* coolGrid = compactGrid(cool);
     for (int i = 1; i <= 8; ++i)
         coolGrid->addWidget(optTSENSE->add(cool, QString()), (i - 1) / 4, (i - 1) % 4);
     tsense->addWidget(cool);
@@ -220,7 +237,7 @@ void frmDIAG::buildRegisterTabs()
     const QStringList blocks = {QStringLiteral("FORCE AMP PNPS"), QStringLiteral("FORCE AMP NPNS")};
     for (int b = 0; b < blocks.size(); ++b) {
         auto* block = new forms::Frame(frmDIAGA, b == 0 ? QStringLiteral("fraPNPS") : QStringLiteral("fraNPNS"), blocks[b]);
-        auto* grid = new QGridLayout(block);
+        auto* grid = compactGrid(block);
         for (int k = 0; k < 8; ++k) {
             const int index = 9 + 8 * b + k;
             grid->addWidget(optTSENSE->add(block, pointLabels[k], index == diagreg::kStartTsenseOption), k / 4, k % 4);
@@ -234,10 +251,13 @@ void frmDIAG::buildRegisterTabs()
 
     frmDiagREG = new forms::Frame(central, QStringLiteral("frmDiagREG"), QStringLiteral("DIAGNOSTIC REGISTER"));
     auto* regLayout = new QVBoxLayout(frmDiagREG);
+    regLayout->setContentsMargins(6, 2, 6, 4);
     txtCP1 = diagBitDisplay(frmDiagREG, QStringLiteral("txtCP1"));
     regLayout->addWidget(txtCP1);
     column->addWidget(frmDiagREG);
 
+    for (QWidget* frame : {static_cast<QWidget*>(frmwrite), static_cast<QWidget*>(frmDIAGA), static_cast<QWidget*>(frmDiagREG)})
+        keepRoomWhenHidden(frame);
     SSTab2->Click = [this](int previous) { SSTab2_Click(previous); };
 }
 

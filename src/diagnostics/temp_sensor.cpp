@@ -42,7 +42,7 @@ TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
 {
     auto* row = new QHBoxLayout(page);
 
-    // ---- left: one reading, register access ----
+    // ---- left: one reading, register access (and, built below, the point readout) ----
     auto* left = new QVBoxLayout;
     row->addLayout(left);
     cmdReadI2C = new forms::Button(page, QStringLiteral("cmdReadI2C"), QStringLiteral("READ TEMPS"), [this] { cmdReadI2C_Click(); });
@@ -65,13 +65,14 @@ TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
                                           [this] { cmdREADTempSensor_Click(); });
     txttempdata = valueBox(readFrame, QStringLiteral("txttempdata"));
     txttempdata->setReadOnly(true);
+    // Each button beside the box it acts from or into, so the column takes two rows a frame.
     readGrid->addWidget(caption(readFrame, QStringLiteral("ADDRESS PTR")), 0, 0);
     readGrid->addWidget(txtAddrPtr, 0, 1);
     readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 0, 2);
-    readGrid->addWidget(cmdREADTempSensor, 1, 0, 1, 3);
-    readGrid->addWidget(caption(readFrame, QStringLiteral("DATA")), 2, 0);
-    readGrid->addWidget(txttempdata, 2, 1);
-    readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 2, 2);
+    readGrid->addWidget(cmdREADTempSensor, 0, 3);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("DATA")), 1, 0);
+    readGrid->addWidget(txttempdata, 1, 1);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 1, 2);
     left->addWidget(readFrame);
 
     auto* writeFrame = new forms::Frame(page, QStringLiteral("fraWRITEACCESS"), QStringLiteral("WRITE ACCESS TO QXT3802 REGISTERS"));
@@ -86,7 +87,7 @@ TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
     writeGrid->addWidget(caption(writeFrame, QStringLiteral("DATA")), 1, 0);
     writeGrid->addWidget(txtdata, 1, 1);
     writeGrid->addWidget(caption(writeFrame, QStringLiteral("HEX")), 1, 2);
-    writeGrid->addWidget(cmdwriteTempSensor, 2, 0, 1, 3);
+    writeGrid->addWidget(cmdwriteTempSensor, 1, 3);
     left->addWidget(writeFrame);
     left->addStretch(1);
 
@@ -94,7 +95,7 @@ TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
     txtPTR->KeyPress = [this](int& key) { txtPTR_KeyPress(key); };
     txtdata->KeyPress = [this](int& key) { txtdata_KeyPress(key); };
 
-    // ---- middle: the log's controls, the chart and the point readout ----
+    // ---- middle: the log's controls and the chart ----
     auto* middle = new QVBoxLayout;
     row->addLayout(middle, 1);
     auto* controls = new QGridLayout;
@@ -136,17 +137,20 @@ TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
 
     auto* xy = new forms::Frame(page, QStringLiteral("fraPLOTXY"), QStringLiteral("PLOT XY Coordinates"));
     auto* xyRow = new QHBoxLayout(xy);
-    txtY = valueBox(xy, QStringLiteral("txtY"), {}, 90);
-    txtX = valueBox(xy, QStringLiteral("txtX"), {}, 90);
+    xyRow->setContentsMargins(6, 2, 6, 4);
+    txtY = valueBox(xy, QStringLiteral("txtY"), {}, 70);
+    txtX = valueBox(xy, QStringLiteral("txtX"), {}, 70);
     xyRow->addWidget(caption(xy, QStringLiteral("Y")));
     xyRow->addWidget(txtY);
     xyRow->addWidget(caption(xy, QStringLiteral("deg C")));
-    xyRow->addSpacing(20);
+    xyRow->addSpacing(10);
     xyRow->addWidget(caption(xy, QStringLiteral("X")));
     xyRow->addWidget(txtX);
     xyRow->addWidget(caption(xy, QStringLiteral("seconds")));
     xyRow->addStretch(1);
-    middle->addWidget(xy);
+    // Under the register access, level with the chart's foot: the column has the room, and the
+    // tab then needs no more height than the chart and its controls.
+    left->addWidget(xy);
 
     Check1->Click = [this] { Check1_Click(); };
     cboDelay->Click = [this] { cboDelay_Click(); };
@@ -163,7 +167,8 @@ TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
     listAndHelp->setStackingMode(QStackedLayout::StackAll);
     right->addLayout(listAndHelp, 1);
     List2 = new forms::ListBox(page, QStringLiteral("List2"));
-    List2->setMinimumWidth(430);
+    // Room for the header's three columns; the chart takes the rest of the row.
+    List2->setMinimumWidth(380);
     listAndHelp->addWidget(List2);
     cmdCopy = new forms::Button(page, QStringLiteral("cmdCopy"), QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), [this] { cmdCopy_Click(); });
     right->addWidget(cmdCopy);

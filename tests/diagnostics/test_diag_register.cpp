@@ -10,8 +10,12 @@
 #include "registers/main_window.h"
 #include "support/fixture.h"
 
+#include <QApplication>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -334,9 +338,9 @@ struct TabCase {
 };
 void PrintTo(const TabCase& c, std::ostream* os) { *os << "tab " << c.tab; }
 
-class DiagTabs : public DiagRegister, public ::testing::WithParamInterface<std::vector<TabCase>> {};
+class DiagTabFrames : public DiagRegister, public ::testing::WithParamInterface<std::vector<TabCase>> {};
 
-TEST_P(DiagTabs, TheCurrentTabShowsAndHidesTheFramesOutside)
+TEST_P(DiagTabFrames, TheCurrentTabShowsAndHidesTheFramesOutside)
 {
     frmDIAG& w = diag();
     for (const TabCase& c : GetParam()) {
@@ -347,12 +351,37 @@ TEST_P(DiagTabs, TheCurrentTabShowsAndHidesTheFramesOutside)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DiagTabs,
+INSTANTIATE_TEST_SUITE_P(Table, DiagTabFrames,
                          ::testing::Values(std::vector<TabCase>{{1, false, false, true}, {2, true, true, false}},
                                            std::vector<TabCase>{{0, true, true, true}, {1, false, false, true},
                                                                 {0, true, true, true}},
                                            std::vector<TabCase>{{1, false, false, true}, {0, true, true, true},
                                                                 {2, true, true, false}}));
+
+// A frame that a tab hides keeps its room: on every tab, whatever is shown stands where it stood
+// on the others, the tab bar first.
+TEST_F(DiagRegister, ATabChangeMovesNothingThatStaysShown)
+{
+    frmDIAG& w = diag();
+    w.showModeless();
+    const std::pair<const char*, QWidget*> parts[] = {
+        {"tab bar", w.SSTab2->tabBar()}, {"tab control", w.SSTab2}, {"frmDiagREG", w.frmDiagREG},
+        {"frmDIAGA", w.frmDIAGA},        {"frmwrite", w.frmwrite},  {"cmdRESET", w.cmdRESET},
+        {"cmdEXIT", w.cmdEXIT}};
+    std::map<std::string, QRect> seen;
+    for (int tab : {2, 0, 1, 2, 1, 0, 2}) {
+        w.SSTab2->setTab(tab);
+        QApplication::processEvents();
+        for (const auto& [name, part] : parts) {
+            if (!part->isVisible())
+                continue;
+            const QRect place(part->mapTo(&w, QPoint(0, 0)), part->size());
+            const auto [known, first] = seen.try_emplace(name, place);
+            EXPECT_EQ(place, known->second) << name << " on tab " << tab;
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size(parts)) << "each part shown on some tab";
+}
 
 // ---- bit displays ----
 

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -374,6 +375,27 @@ public:
     void Form_Load() override { ++loads_; }
     int& loads_;
 };
+
+// A window whose bit display is built at its first show opens with room for the display's rows,
+// though the display lies in a frame inside the window's layout.
+TEST(Registry, AWindowOpensWithRoomForThePartsItBuildsAtItsFirstShow)
+{
+    forms::Registry registry;
+    forms::Form window(registry, QStringLiteral("frmBits"), QStringLiteral("Bits"));
+    auto* central = new QWidget(&window);
+    window.setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+    auto* frame = new forms::Frame(central, QStringLiteral("fraBits"), QStringLiteral("BITS"));
+    auto* inFrame = new QVBoxLayout(frame);
+    auto* bits = new forms::BitDisplay(frame, QStringLiteral("txtBits"));
+    inFrame->addWidget(bits);
+    column->addWidget(frame);
+    const int before = window.sizeHint().height();
+    window.showModeless();
+    ASSERT_GT(bits->sizeHint().height(), 0);
+    EXPECT_GT(window.height(), before) << "the rows of boxes and labels count";
+    EXPECT_GE(bits->height(), bits->sizeHint().height());
+}
 
 TEST(Registry, CreatesOnceLoadsOnceAndForgetsAtUnload)
 {
