@@ -5,7 +5,6 @@
 #include "app/reference.h"
 #include "front_panel/alarms.h"
 #include "front_panel/clamps.h"
-#include "front_panel/decimal_entry.h"
 #include "front_panel/dps2_comp_twins.h"
 #include "front_panel/force_voltage.h"
 #include "front_panel/system_dps1_twins.h"
@@ -14,6 +13,7 @@
 #include "words/alarm.h"
 #include "words/comp1.h"
 #include "words/comp2.h"
+#include "words/current_range.h"
 #include "words/dac.h"
 #include "words/dps1.h"
 #include "words/dps2.h"
@@ -29,17 +29,16 @@ namespace {
 struct RangeRow {
     const char* full;
     const char* halved;
-    const char* unit;
 };
 
-const RangeRow kRanges[7] = {
-    {"±5uA Current Range", "±2.5uA Current Range", "uA"},
-    {"±25uA Current Range", "±12.5uA Current Range", "uA"},
-    {"±250uA Current Range", "±125uA Current Range", "uA"},
-    {"±2.5mA Current Range", "±1.25mA Current Range", "mA"},
-    {"±25mA Current Range", "±12.5mA Current Range", "mA"},
-    {"±EXT2 Current Range", "±EXT2 Current Range", "A"},
-    {"±EXT1 Current Range", "±EXT1 Current Range", "A"},
+const RangeRow kRanges[irange::kCount] = {
+    {"±5uA Current Range", "±2.5uA Current Range"},
+    {"±25uA Current Range", "±12.5uA Current Range"},
+    {"±250uA Current Range", "±125uA Current Range"},
+    {"±2.5mA Current Range", "±1.25mA Current Range"},
+    {"±25mA Current Range", "±12.5mA Current Range"},
+    {"±EXT2 Current Range", "±EXT2 Current Range"},
+    {"±EXT1 Current Range", "±EXT1 Current Range"},
 };
 
 forms::Entry* readout(QWidget* parent, const QString& name)
@@ -348,7 +347,7 @@ void frmMain::cboCurrent_Click()
         p.PmuWord = dps1::withRange(p.PmuWord, k);
         p.twins().set(FormId::frmMAINQX7310, twin::cboCurrent, k);
         p.RangeIndex = static_cast<int16_t>(k);
-        lblmA->setCaption(QString::fromUtf8(kRanges[k].unit));
+        lblmA->setCaption(QString::fromLatin1(irange::unitCaption(k)));
     }
     showAndSend(p.PmuWord);
 }
@@ -371,7 +370,7 @@ void frmMain::SetIrangeList()
         program_.boxes().show(
             QStringLiteral("This combination of VREF = 5 and MI Gain = 10 isn't intended to double the Irange. "
                            "The QX7310 can only deliver up to the rated Iranges"),
-            QStringLiteral("Entry Error"), forms::Icon::Exclamation);
+            entry::kEntryErrorTitle, forms::Icon::Exclamation);
 }
 
 // ---- clamps ----
@@ -381,18 +380,18 @@ void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
     if (keyAscii != forms::kEnterKey)
         return;
     Program& p = program_;
-    const auto entry = frontpanel::readSingle(box.Text());
+    const auto entry = text::parseSingle(box.Text());
     if (!entry) {
         entry::refuseEntry(box, p.boxes(), entry::kNotValidNumber);
         return;
     }
     const int range = p.RangeIndex;
     float resistor = 0;
-    if (const auto r = clamps::internalResistor(range)) {
+    if (const auto r = irange::internalResistor(range)) {
         resistor = static_cast<float>(*r);
-    } else if (range == 5 || range == 6) {
+    } else if (range == irange::kExt2 || range == irange::kExt1) {
         // The external resistor box is checked only on its own Enter; a clamp needs a usable one.
-        forms::Entry& rbox = range == 5 ? *txtEXT2Rsense : *txtEXT1rsense;
+        forms::Entry& rbox = range == irange::kExt2 ? *txtEXT2Rsense : *txtEXT1rsense;
         const auto r = clamps::usableRsense(rbox.Text());
         if (!r) {
             entry::refuseEntry(rbox, p.boxes(), *clamps::rsenseRefusal(rbox.Text()));
@@ -447,7 +446,7 @@ void frmMain::txtV_KeyPress(int& KeyAscii)
     if (KeyAscii != forms::kEnterKey)
         return;
     Program& p = program_;
-    const auto volts = frontpanel::readSingle(txtV->Text());
+    const auto volts = text::parseSingle(txtV->Text());
     if (!volts) {
         entry::refuseEntry(*txtV, p.boxes(), entry::kNotValidNumber);
         return;
@@ -474,7 +473,7 @@ void frmMain::SetForceV()
         p.boxes().show(force::kUnreadableCodes, entry::kEntryErrorTitle, forms::Icon::Exclamation);
         return;
     }
-    const auto volts = frontpanel::readDouble(txtV->Text());
+    const auto volts = text::parseDecimal(txtV->Text());
     if (!volts || *volts < p.ZeroScaleV || *volts > p.FullScaleV) {
         entry::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
         return;
@@ -499,7 +498,7 @@ void frmMain::SetForceV()
 void frmMain::OFFSETx1_KeyPress(int /*Index*/, int& KeyAscii)
 {
     Program& p = program_;
-    entry::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), {0xFFFF, std::nullopt, force::kOffsetRange},
+    entry::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), entry::code16Range(),
                                 [this, &p](uint32_t code) {
                                     p.DacWord = spi::word(dac::kOffset, static_cast<int32_t>(code));
                                     showAndSend(p.DacWord);

@@ -72,6 +72,18 @@ TEST(ParseDecimal, ReadsAFiniteNumberOrNothing)
         EXPECT_EQ(text::parseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+TEST(ParseSingle, ReadsANumberThatSinglePrecisionHolds)
+{
+    struct Case { const char* text; std::optional<float> value; };
+    const Case cases[] = {
+        {"5", 5.0f}, {" -2.5 ", -2.5f}, {"0.4", 0.4f}, {"-12.8125", -12.8125f}, {"3e38", 3e38f},
+        {"1e39", std::nullopt}, {"-1e60", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+        {"inf", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::parseSingle(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
 TEST(ParseHex, ReadsTheWholeTextAsAnUnsigned32BitNumber)
 {
     EXPECT_EQ(text::parseHex(QStringLiteral("fFf")), 0xFFFu);

@@ -35,11 +35,12 @@ public:
     virtual void doEvents() = 0;
 };
 
-// Seconds since midnight, in single precision like the busy waits expect.
+// Seconds since local midnight, in double precision: the busy waits end on it, so a read must be
+// fine (10 us or better) and cheap at any hour.
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual float timer() = 0;
+    virtual double timer() = 0;
 };
 
 class ProcessEnd {
@@ -59,6 +60,13 @@ struct Services {
 
 // The desktop's own services.
 Services desktopServices();
+
+// The desktop clock: the local time of day is taken once, when the clock is made, and every read
+// adds what a monotonic clock has counted since, wrapping at midnight. A read is a call into the
+// monotonic clock alone (no system call, no time-zone lookup). Both sources can be given, in
+// seconds: a bench or test anchors the clock at the hour it wants, or counts the reads.
+using SecondsSource = std::function<double()>;
+std::unique_ptr<Clock> desktopClock(SecondsSource timeOfDay = {}, SecondsSource monotonic = {});
 
 // ---- recording services for tests ----
 
@@ -88,16 +96,16 @@ public:
 // A clock that moves only when asked; each read may advance it by `step`.
 class ManualClock : public Clock {
 public:
-    float timer() override
+    double timer() override
     {
         if (onRead)
             onRead();
-        const float now = seconds;
+        const double now = seconds;
         seconds += step;
         return now;
     }
-    float seconds = 36000.0f;
-    float step = 0.0f;
+    double seconds = 36000.0;
+    double step = 0.0;
     std::function<void()> onRead;   // lets a test look at the windows while a wait reads the clock
 };
 
