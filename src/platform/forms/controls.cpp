@@ -335,6 +335,8 @@ void BitDisplay::addCaption(const Group& g)
     caption->setAlignment(Qt::AlignCenter);
     caption->setFrameShape(QFrame::Box);
     caption->setWordWrap(true);
+    // Room between the caption and its box, so the columns under a wide caption widen for it.
+    caption->setMargin(2);
     captions_.push_back(caption);
     grid_->addWidget(caption, 0, 23 - g.high, 1, g.high - g.low + 1);
     showIfShown(caption);
