@@ -147,7 +147,7 @@ frmMeasure::frmMeasure(Program& program)
 
     // Sweep tab: the panel builds it; the "?" label, the copy button and the help frame are the
     // window's, where they stand in the tab.
-    sweep = new SweepPanel(*this);
+    sweep = std::make_unique<SweepPanel>(*this);
     Label16 = new forms::ClickLabel(sweepPage, QStringLiteral("Label16"), QStringLiteral("?"), true,
                                     [this] { Label16_Click(); });
     sweep->plotRow->addWidget(Label16);
@@ -168,8 +168,8 @@ frmMeasure::frmMeasure(Program& program)
     // Room for the charts.
     resize(forms::kScreenFit);
 
-    timeRun = new TimeRunPanel(*this);
-    settling = new SettlingPanel(*this);
+    timeRun = std::make_unique<TimeRunPanel>(*this);
+    settling = std::make_unique<SettlingPanel>(*this);
 
     // Time tab: the copy button and the help frame over the panel's chart.
     auto* timeLayout = static_cast<QVBoxLayout*>(timePage->layout());
@@ -187,29 +187,18 @@ frmMeasure::frmMeasure(Program& program)
                                       "parameters, then click :"),
                        QStringLiteral("Label17"), [this] { Label17_Click(); });
     Label17 = Frame9->closeLabel();
-    if (auto* strip2 = findChild<chart::StripChart*>(QStringLiteral("Strip2")); strip2 && strip2->parentWidget()) {
-        Frame9->lieOver(strip2);
-    } else {
-        timeLayout->addWidget(Frame9, 1);
-    }
+    Frame9->lieOver(timeRun->Strip2);
     Frame9->show();
 }
 
-frmMeasure::~frmMeasure()
-{
-    delete sweep;
-    delete timeRun;
-    delete settling;
-}
+frmMeasure::~frmMeasure() = default;
 
 void frmMeasure::Form_Load()
 {
     // Both charts start without point handles.
     sweepChartHandles = timeChartHandles = false;
-    for (const char* name : {"Strip1", "Strip2"}) {
-        if (auto* strip = findChild<chart::StripChart*>(QLatin1String(name)))
-            strip->setMarkers(false);
-    }
+    for (chart::StripChart* strip : {sweep->Strip1, timeRun->Strip2})
+        strip->setMarkers(false);
     SSTab1->setTab(0);
     MeasPmuWord = program_.PmuWord;
     optRef_Click(1);
@@ -314,11 +303,9 @@ void frmMeasure::SSTab1_Click(int)
 void frmMeasure::Check1_Click()
 {
     // Ticked: the charts show no point handles; cleared: a chart that holds a run shows them again.
-    const std::pair<const char*, bool> charts[] = {{"Strip1", sweepChartHandles}, {"Strip2", timeChartHandles}};
-    for (const auto& [name, handles] : charts) {
-        auto* strip = findChild<chart::StripChart*>(QLatin1String(name));
-        if (!strip)
-            continue;
+    const std::pair<chart::StripChart*, bool> charts[] = {{sweep->Strip1, sweepChartHandles},
+                                                           {timeRun->Strip2, timeChartHandles}};
+    for (const auto& [strip, handles] : charts) {
         if (Check1->Value() == 1)
             strip->setMarkers(false);
         else if (handles)
@@ -339,10 +326,7 @@ void frmMeasure::cmdCopy_Click()
 {
     auto& clip = *program_.services().clipboard;
     clip.clear();
-    if (auto* list2 = findChild<forms::ListBox*>(QStringLiteral("List2")))
-        clip.setText(text::ListTextBlock(*list2));
-    else
-        clip.setText(QString());
+    clip.setText(text::ListTextBlock(*timeRun->List2));
 }
 
 void frmMeasure::Label16_Click()

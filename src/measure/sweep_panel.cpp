@@ -170,12 +170,8 @@ void SweepPanel::cmdPlot_Click()
     SweepV(gain, il);
     if (w_.form().isUnloaded() || !w_.runContext.PassEvents())
         return;
-    // After a sweep both charts show point handles, unless "No Handles" takes them off below.
+    // After a sweep both charts show point handles, unless "No Handles" takes them off.
     w_.sweepChartHandles = w_.timeChartHandles = true;
-    for (const char* name : {"Strip1", "Strip2"}) {
-        if (auto* strip = w_.form().findChild<chart::StripChart*>(QLatin1String(name)))
-            strip->setMarkers(true);
-    }
     w_.Check1_Click();
 }
 
