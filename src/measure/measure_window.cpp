@@ -99,16 +99,19 @@ frmMeasure::frmMeasure(Program& program)
     fraVref = new forms::Frame(central, QStringLiteral("fraVref"), QStringLiteral("VREF"));
     auto* vl = new QGridLayout(fraVref);
     optRef = new forms::OptionGroup(this, QStringLiteral("optRef"));
+    // Two rows, "Other" beside its box, so that the settings column leaves the tabs their width.
     vl->addWidget(optRef->add(fraVref, QStringLiteral("5V"), true), 0, 0);
     vl->addWidget(optRef->add(fraVref, QStringLiteral("2.5V")), 0, 1);
-    vl->addWidget(optRef->add(fraVref, QStringLiteral("Other")), 0, 2);
+    vl->addWidget(optRef->add(fraVref, QStringLiteral("Other")), 1, 0);
     txtVREF = new forms::Entry(fraVref, QStringLiteral("txtVREF"), QStringLiteral("2"));
     txtVREF->setMaximumWidth(50);
     txtVREF->KeyPress = [this](int& key) { txtVREF_KeyPress(key); };
-    vl->addWidget(txtVREF, 0, 3);
+    vl->addWidget(txtVREF, 1, 1, Qt::AlignLeft);
     auto* note = new QLabel(QStringLiteral("NOTE: VREF selection must match eval board selection."), fraVref);
     note->setWordWrap(true);
-    vl->addWidget(note, 1, 0, 1, 4);
+    // The note wraps to the column's width rather than widening it.
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    vl->addWidget(note, 2, 0, 1, 2);
     optRef->Click = [this](int index) { optRef_Click(index); };
     program.twins().bind(FormId::frmMeasure, *this);
     settings->addWidget(fraVref);
@@ -189,6 +192,13 @@ frmMeasure::frmMeasure(Program& program)
     Label17 = Frame9->closeLabel();
     Frame9->lieOver(timeRun->Strip2);
     Frame9->show();
+
+    // What the settling tab hides keeps its room, so the tabs and the boxes beside them stay put.
+    for (QWidget* w : settingsOfTheRuns()) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 }
 
 frmMeasure::~frmMeasure() = default;
@@ -289,14 +299,18 @@ void frmMeasure::cboMDelay_Click()
     takeRunDelays();
 }
 
+std::array<QWidget*, 7> frmMeasure::settingsOfTheRuns() const
+{
+    return {fraVref, fraRange, fraCycle, fraSample, fraMeasure, Check1, cmdCOPYTOCLIP};
+}
+
 void frmMeasure::SSTab1_Click(int)
 {
     const int tab = SSTab1->Tab();
     if (tab < 0 || tab > 2)
         return;
     const bool visible = tab != 2;
-    for (QWidget* w : std::initializer_list<QWidget*>{fraVref, fraRange, fraCycle, fraSample, fraMeasure, Check1,
-                                                      cmdCOPYTOCLIP})
+    for (QWidget* w : settingsOfTheRuns())
         w->setVisible(visible);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/forms/registry.h"
 
 #include <QAction>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -94,6 +95,8 @@ public:
     int32_t MeasPmuWord = 0;
 
 private:
+    // The frames and boxes that the settling tab hides.
+    std::array<QWidget*, 7> settingsOfTheRuns() const;
     // The shared delays into the run's own; see MeasureTabs::runDelays.
     void takeRunDelays();
 };

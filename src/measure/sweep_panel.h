@@ -11,6 +11,7 @@
 
 class MeasureTabs;
 class QHBoxLayout;
+class QSplitter;
 class QStackedLayout;
 class QVBoxLayout;
 class QWidget;
@@ -53,6 +54,8 @@ public:
     forms::ListBox* List1 = nullptr;
     forms::TabControl* SSTab2 = nullptr;
     chart::StripChart* Strip1 = nullptr;
+    // The list's side (entries, extremes, readout, list and copy button) and the chart's.
+    QSplitter* splitter = nullptr;
 
     // Where the window puts the tab's own parts: the "?" label after PLOT, the copy button under
     // the list, the help frame over the chart.
