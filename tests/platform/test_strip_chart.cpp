@@ -287,11 +287,7 @@ TEST_F(StripChartTest, ALineOfManyPointsAPixelStillShowsEveryPeak)
         QCoreApplication::processEvents();
         const QImage image = strip.grab().toImage();
         const QColor trace = strip.traceColour();
-        auto isTrace = [&](int x, int y) {
-            const QColor c = image.pixelColor(x, y);
-            return std::abs(c.red() - trace.red()) < 60 && std::abs(c.green() - trace.green()) < 60
-                   && std::abs(c.blue() - trace.blue()) < 60;
-        };
+        auto isTrace = [&](int x, int y) { return isTraceColour(image.pixelColor(x, y), trace); };
         // The topmost pixel of the line is the peak, where the peak's point is drawn.
         const QPoint peak = strip.positionOf(at);
         ASSERT_FALSE(peak.isNull());
@@ -527,11 +523,7 @@ TEST_F(StripChartTest, ShowsRoundTicksAStillPlotAndTheLastMarkerWhole)
         EXPECT_LE(last.x() + 2, plot.right());
         const QImage image = strip.grab().toImage();
         const QColor trace = strip.traceColour();
-        auto isTrace = [&](int px, int py) {
-            const QColor col = image.pixelColor(px, py);
-            return std::abs(col.red() - trace.red()) < 60 && std::abs(col.green() - trace.green()) < 60
-                   && std::abs(col.blue() - trace.blue()) < 60;
-        };
+        auto isTrace = [&](int px, int py) { return isTraceColour(image.pixelColor(px, py), trace); };
         EXPECT_TRUE(isTrace(last.x() + 1, last.y())) << "the marker is cut right of its centre";
         EXPECT_TRUE(isTrace(last.x() - 1, last.y()));
     }
