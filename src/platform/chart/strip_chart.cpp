@@ -28,9 +28,11 @@ const QString kWidestYLabel = QStringLiteral("-888.888µ");
 const QString kWidestXLabel = QStringLiteral("88888");
 // Between a label and the plot: the tick and the axis's own padding.
 constexpr qreal kLabelGap = 12.0;
-// A tick at least this far from the next (pixels): labels stay apart.
+// A tick at least this far from the next (pixels), so that labels stay apart; at most so many
+// ticks on a large chart.
 constexpr qreal kTickSpacingX = 70.0;
-constexpr qreal kTickSpacingY = 45.0;
+constexpr qreal kTickSpacingY = 32.0;
+constexpr int kMostTicks = 10;
 // The plot reaches this far (pixels) beyond the first and last point, so that their markers show
 // whole.
 constexpr qreal kMarkerRoom = kMarkerSize / 2 + 2;
@@ -159,14 +161,14 @@ void StripChart::layOut()
     const qreal right = margins.right() + xMetrics.horizontalAdvance(kWidestXLabel) / 2;
     qreal left = margins.left() + yMetrics.horizontalAdvance(kWidestYLabel) + kLabelGap;
     const qreal height = std::max<qreal>(1, all.height() - top - bottom);
-    const Ticks yTicks = roundTicks(yMin_, yMax_, static_cast<int>(height / kTickSpacingY));
+    const Ticks yTicks = roundTicks(yMin_, yMax_, std::min(kMostTicks, static_cast<int>(height / kTickSpacingY)));
     // A label wider than the room kept for it (a range far from zero) widens the room.
     for (const QString& label : yTicks.labels)
         left = std::max(left, margins.left() + yMetrics.horizontalAdvance(label) + kLabelGap);
     const qreal width = std::max<qreal>(1, all.width() - left - right);
     c->setPlotArea(QRectF(all.left() + left, all.top() + top, width, height));
 
-    const Ticks xTicks = roundTicks(xMin_, xMax_, static_cast<int>(width / kTickSpacingX));
+    const Ticks xTicks = roundTicks(xMin_, xMax_, std::min(kMostTicks, static_cast<int>(width / kTickSpacingX)));
     const qreal pad = width > 2 * kMarkerRoom ? (xMax_ - xMin_) * kMarkerRoom / (width - 2 * kMarkerRoom) : 0;
     auto set = [](QCategoryAxis* axis, double min, double max, const Ticks& ticks) {
         for (const QString& label : axis->categoriesLabels())
