@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     bench::quietPlatformWarnings();
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return bench::childMain(argc, argv, argv[2]);
-    QApplication app(argc, argv);
+    bench::BenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

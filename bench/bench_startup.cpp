@@ -1,6 +1,7 @@
 // Start-up cost. In the process: from a new program to the front panel shown, beside the cost
 // of the bare link-library calls that the start-up makes. Whole process: the program started
-// until its front panel is painted, against a bare Qt window started the same way.
+// until its front panel is painted, against an empty Qt program (qx_bare_window: one bare window,
+// nothing else linked) started the same way.
 #include "bench_support.h"
 
 #include "front_panel/front_panel.h"
@@ -82,7 +83,7 @@ BENCHMARK(StartUpLinkCallsAlone)->Unit(benchmark::kMicrosecond);
 
 // ---- whole process ----
 
-// Both child modes end the same way once the window is painted: at once, as the program's EXIT.
+// Ends once the window is painted: at once, as the program's EXIT (and as the bare window does).
 [[noreturn]] void endShown()
 {
     std::fflush(stdout);
@@ -105,19 +106,6 @@ int startProgram(int& argc, char** argv)
 }
 const bench::ChildModeEntry programMode("start-program", startProgram);
 
-int startBareWindow(int& argc, char** argv)
-{
-    QApplication app(argc, argv);
-    bench::PaintWatch watch;
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("bare"));
-    window.show();
-    if (!watch.waitFor(window))
-        return 1;
-    endShown();
-}
-const bench::ChildModeEntry bareMode("start-bare", startBareWindow);
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -136,7 +124,7 @@ void StartUpBesideBareWindow(benchmark::State& state)
             for (int j = 0; j < 2; ++j) {
                 const bool programFirst = k % 2 == 0;
                 const bool isProgram = (j == 0) == programFirst;
-                const bench::ChildRun run = bench::runChild(isProgram ? "start-program" : "start-bare");
+                const bench::ChildRun run = isProgram ? bench::runChild("start-program") : bench::runBareWindow();
                 if (!run.ok) {
                     state.SkipWithError(isProgram ? "the program's start failed" : "the bare window's start failed");
                     return;

@@ -102,6 +102,32 @@ void missingControl(const char* name)
 
 // ---- painting ----
 
+namespace {
+double repainting = 0;
+int repaintDepth = 0;
+}  // namespace
+
+BenchApplication::BenchApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool BenchApplication::notify(QObject* receiver, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::UpdateRequest && type != QEvent::Paint)
+        return QApplication::notify(receiver, event);
+    // Paints run inside an update request: only the outermost counts.
+    const auto t0 = Clock::now();
+    ++repaintDepth;
+    const bool done = QApplication::notify(receiver, event);
+    if (--repaintDepth == 0)
+        repainting += std::chrono::duration<double>(Clock::now() - t0).count();
+    return done;
+}
+
+double BenchApplication::repaintSeconds()
+{
+    return repainting;
+}
+
 PaintWatch::PaintWatch()
 {
     QCoreApplication::instance()->installEventFilter(this);
@@ -144,10 +170,15 @@ void quietPlatformWarnings()
 
 // ---- the program as a user's run has it ----
 
-BenchProgram::BenchProgram(std::vector<Request>* tap)
+BenchProgram::BenchProgram(std::vector<Request>* tap, std::optional<double> desktopClockAt)
 {
     forms::Services services = forms::recordingServices(&rec);
     rec.clock->step = kClockStep;
+    if (desktopClockAt) {
+        const double at = *desktopClockAt;
+        services.clock = forms::desktopClock([at] { return at; });
+        rec.clock = nullptr;
+    }
     rec.eventPass->processQtEvents = true;
     auto board = std::make_shared<RequestTap>(std::make_shared<simboard::SimBoard>(), tap);
     auto library = std::make_unique<usblink::UsbLink>(std::move(board));
@@ -211,10 +242,21 @@ SweepShape sweepShape(int points)
     return shape;
 }
 
+void pickNoDelay(QWidget& measurement)
+{
+    // A pick ends in the list's activated item, which raises Click even when the item was shown
+    // already: the delays become the item's (0.1 ms a point), not the start-up's zero.
+    for (const char* name : {"cboDela", "cboMDelay"}) {
+        auto& delay = named<forms::Combo>(measurement, name);
+        const int item = delay.findText(QStringLiteral("No Delay"));
+        delay.setCurrentIndex(item);
+        emit delay.activated(item);
+    }
+}
+
 void enterSweep(QWidget& measurement, const SweepShape& shape)
 {
-    auto& delay = named<forms::Combo>(measurement, "cboDela");
-    delay.setListIndex(delay.findText(QStringLiteral("No Delay")));
+    pickNoDelay(measurement);
     named<forms::Entry>(measurement, "txtstartV").setText(shape.start);
     named<forms::Entry>(measurement, "txtendV").setText(shape.end);
     named<forms::Entry>(measurement, "txtstep").setText(shape.step);
@@ -275,23 +317,34 @@ int childMain(int argc, char** argv, const std::string& mode)
 
 ChildRun runChild(const std::string& mode)
 {
-    // Spawned, not forked: the child's page tables do not start as a copy of this process.
     static const std::string self = selfPath();
+    return runProgram(self, {"--child", mode});
+}
+
+ChildRun runBareWindow()
+{
+    return runProgram(QX_BARE_WINDOW, {});
+}
+
+ChildRun runProgram(const std::string& path, std::vector<std::string> arguments)
+{
+    // Spawned, not forked: the child's page tables do not start as a copy of this process.
     ChildRun run;
     int out[2];
-    if (self.empty() || pipe(out) != 0)
+    if (path.empty() || pipe(out) != 0)
         return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::string childFlag = "--child";
-    std::vector<char*> argv{const_cast<char*>(self.c_str()), childFlag.data(), const_cast<char*>(mode.c_str()),
-                            nullptr};
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     const auto t0 = Clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -373,6 +426,14 @@ void printSummary()
     if (has({"sweep_us_2000", "sweep_us_32767"}))
         std::printf("  sweep, work per point 32767 / 2000 points:      %6.2f  [<= 1.2]\n",
                     at("sweep_us_32767") / at("sweep_us_2000"));
+    if (has({"sweep_2000_wall_ms", "sweep_2000_repaint_share"}))
+        std::printf("  sweep of 2000 points at 23:59:58, wall time per point: %6.3f ms, %4.1f %% of it repainting"
+                    "  [<= 0.4 ms]\n",
+                    at("sweep_2000_wall_ms"), at("sweep_2000_repaint_share") * 100);
+    if (has({"timerun_wall_ms", "timerun_repaint_share"}))
+        std::printf("  time run of 101 samples at 23:59:58, wall time per sample: %6.3f ms, %4.1f %% of it repainting"
+                    "  [<= 0.4 ms]\n",
+                    at("timerun_wall_ms"), at("timerun_repaint_share") * 100);
     if (has({"log_us", "log_bare_us"}))
         std::printf("  thermal log, program work per sample:           %6.1f us (bare link calls %.1f us)\n",
                     at("log_us"), at("log_bare_us"));

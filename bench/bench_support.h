@@ -3,13 +3,15 @@
 // pass, a clock that only the waits skip), a tap that keeps the board requests a run made so
 // they can be timed bare, child processes for the whole-process figures, and the summary.
 #include "platform/usblink/usblink.h"
-#include "platform/forms/services.h"
+#include "support/recording_services.h"
 
 #include <QObject>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <QApplication>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -61,6 +63,16 @@ private:
     std::unordered_set<const QObject*> painted_;
 };
 
+// The benchmarks' application: it keeps count of the time its windows spend repainting (the
+// backing store's update requests, with every paint they make).
+class BenchApplication : public QApplication {
+public:
+    BenchApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+    // Seconds spent repainting since the application was made.
+    static double repaintSeconds();
+};
+
 // Drops the offscreen platform's notes on window calls it does not support, and the note on a
 // missing runtime folder; called before the application object is made.
 void quietPlatformWarnings();
@@ -68,10 +80,12 @@ void quietPlatformWarnings();
 // A started program on a simulated board, its front panel painted. Message boxes, clipboard and
 // process end are the recording ones (a run shows none); the event pass runs Qt's events; the
 // clock moves on at every read, so a wait ends after a read or two while every point still
-// polls it. `tap`, when given, receives every board request from here on.
+// polls it, or, with `desktopClockAt`, it is the desktop's own clock anchored at that time of day
+// (seconds since midnight), so every wait lasts what it asks. `tap`, when given, receives every
+// board request from here on.
 class BenchProgram {
 public:
-    explicit BenchProgram(std::vector<Request>* tap = nullptr);
+    explicit BenchProgram(std::vector<Request>* tap = nullptr, std::optional<double> desktopClockAt = std::nullopt);
     ~BenchProgram();
     BenchProgram(const BenchProgram&) = delete;
     BenchProgram& operator=(const BenchProgram&) = delete;
@@ -97,6 +111,8 @@ SweepShape sweepShape(int points);
 void enterSweep(QWidget& measurement, const SweepShape& shape);
 // Presses PLOT and lets the last events run (the list and chart painted); seconds taken.
 double runSweep(QWidget& measurement);
+// Picks "No Delay" in both delay lists of the measurement window, as a user does.
+void pickNoDelay(QWidget& measurement);
 // Rows List1 must hold after the shape's sweep: header, points, first, linearity rows.
 int sweepRows(const SweepShape& shape);
 int listRows(QWidget& window, const char* list);
@@ -108,8 +124,12 @@ struct ChildRun {
     std::string out;      // what it wrote on its standard output
     bool ok = false;      // exited with status 0
 };
+// Runs a program with these arguments until it exits.
+ChildRun runProgram(const std::string& path, std::vector<std::string> arguments);
 // Runs this benchmark program again in one of its child modes.
 ChildRun runChild(const std::string& mode);
+// Runs the empty Qt program: one bare window, painted, then the exit.
+ChildRun runBareWindow();
 // Peak resident memory of this process in KiB.
 long peakKiB();
 

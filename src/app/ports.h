@@ -8,7 +8,7 @@
 // The register window's word path: every window sends its SPI words through it.
 class SpiPort {
 public:
-    virtual void SPIout(const int32_t& code) = 0;
+    virtual void SPIout(int32_t code) = 0;
 
 protected:
     ~SpiPort() = default;

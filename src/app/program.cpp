@@ -62,7 +62,7 @@ void Program::showOnTab(FormId id, int tab)
     port<TabbedForm>(id).mainTabs().setTab(tab);
 }
 
-void Program::SPIout(const int32_t& code)
+void Program::SPIout(int32_t code)
 {
     port<SpiPort>(FormId::frmMAINQX7310).SPIout(code);
 }

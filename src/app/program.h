@@ -43,7 +43,7 @@ public:
     void showOnTab(FormId id, int tab);
     // A word from any window goes out through the register window's SPIout; a closed register
     // window is loaded again first (start-up and all), so the word goes out after its start words.
-    void SPIout(const int32_t& code);
+    void SPIout(int32_t code);
 
     TwinTable& twins() { return twins_; }
     forms::Registry& registry() { return registry_; }

@@ -1,6 +1,7 @@
 #include "app/reference.h"
 
 #include "link/text_routines.h"
+#include "words/force_transfer.h"
 
 #include <QLocale>
 #include <cmath>
@@ -10,12 +11,8 @@ float referenceVolts(int index, const QString& otherText, float current)
     switch (index) {
     case 0: return 5.0f;
     case 1: return 2.5f;
-    case 2: {
-        // A number too large for single precision would leave no number to compute with.
-        const auto v = text::parseDecimal(otherText);
-        const float f = v ? static_cast<float>(*v) : current;
-        return std::isfinite(f) ? f : current;
-    }
+    // A number too large for single precision would leave no number to compute with.
+    case 2: return text::parseSingle(otherText).value_or(current);
     default: return current;
     }
 }
@@ -27,15 +24,8 @@ float forceVolts(const ForceCodes& codes, float vrefVolts)
     // OFFSET and c are read as 32-bit integers; an unreadable one counts as 0.
     const double c = static_cast<int32_t>(text::parseHex(codes.c).value_or(0));
     const double offset = static_cast<int32_t>(text::parseHex(codes.offset).value_or(0));
-    float x2 = 0.0f;
-    if (x1 && m)
-        x2 = static_cast<float>(static_cast<double>(*x1) * (static_cast<double>(*m) + 1.0) / 65536.0 + (c - 32768.0));
-    if (x2 > 65536.0f)
-        x2 = 65536.0f;
-    if (x2 < 0.0f)
-        x2 = 0.0f;
-    const double k = static_cast<double>(vrefVolts) * 5.125;
-    return static_cast<float>(x2 / 65536.0 * k - offset / 65536.0 * k);
+    const float x2 = x1 && m ? transfer::readoutCode(*x1, *m, c) : 0.0f;
+    return transfer::readoutVolts(x2, offset, vrefVolts);
 }
 
 QString formatVolts(float volts)

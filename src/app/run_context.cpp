@@ -4,6 +4,7 @@
 #include "link/board_link.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/services.h"
+#include "words/current_range.h"
 #include "words/dac.h"
 #include "words/system_control.h"
 
@@ -35,7 +36,7 @@ RunSetup RunContext::PrepareRun(const RunPreparation& window)
     if (window.clearResults)
         window.clearResults();
     window.applyRange();
-    setup.Rsense = senseResistor(p.RangeIndex);
+    setup.Rsense = irange::runResistor(p.RangeIndex);
     return setup;
 }
 
@@ -47,7 +48,7 @@ int32_t RunContext::ConvertAdc()
     return board.USBReadADC();
 }
 
-float RunContext::ReadClock()
+double RunContext::ReadClock()
 {
     return program_.services().clock->timer();
 }
@@ -57,7 +58,7 @@ void RunContext::WaitSeconds(float d)
     WaitSecondsFrom(ReadClock(), d);
 }
 
-void RunContext::WaitSecondsFrom(float t0, float d)
+void RunContext::WaitSecondsFrom(double t0, float d)
 {
     waitSeconds(*program_.services().clock, t0, d);
 }
@@ -72,21 +73,15 @@ bool RunContext::PassEvents()
     return window && !window->isUnloaded();
 }
 
-float RunContext::senseResistor(int rangeIndex)
+void RunContext::waitSeconds(forms::Clock& clock, double t0, double d)
 {
-    static const float table[] = {100000.0f, 20000.0f, 2000.0f, 200.0f, 20.0f, 10.0f, 5.0f};
-    return rangeIndex >= 0 && rangeIndex <= 6 ? table[rangeIndex] : 0.0f;
-}
-
-void RunContext::waitSeconds(forms::Clock& clock, float t0, float d)
-{
-    const float end = t0 + d;
+    const double end = t0 + d;
     for (;;) {
-        const float now = clock.timer();
+        const double now = clock.timer();
         if (now >= t0) {
             if (now > end)
                 return;
-        } else if (static_cast<double>(now) + kSecondsPerDay > static_cast<double>(end)) {
+        } else if (now + kSecondsPerDay > end) {
             return;   // the clock passed midnight
         }
     }

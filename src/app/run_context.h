@@ -29,31 +29,28 @@ public:
 
     // MEASOUT gain 0.2, the offset DAC and the current-measure gain read back, then the window's
     // DPS 1 word written; RangeIndex 0 until the window's range list is applied once more.
-    // Returns the sense resistor of that range and OFFSET.
+    // Returns the sense resistor of that range (irange::runResistor) and OFFSET.
     RunSetup PrepareRun(const RunPreparation& window);
 
     // One conversion: board request 0xE8, then the 16-bit result.
     int32_t ConvertAdc();
 
-    // The clock now, in single precision.
-    float ReadClock();
+    // The clock now, seconds since midnight.
+    double ReadClock();
     // Busy waits until more than d seconds have passed since a clock read taken now, or since t0
     // read earlier (so what ran in between counts toward the wait). Lets no events run.
     void WaitSeconds(float d);
-    void WaitSecondsFrom(float t0, float d);
+    void WaitSecondsFrom(double t0, float d);
 
     // One pass of pending events; false when the window has been unloaded meanwhile, and the run
     // must stop without touching the window any more.
     bool PassEvents();
 
-    // Sense resistor in ohm by current range 0..6; the external ranges use fixed 10 and 5 ohm.
-    // A range outside 0..6 gives 0.
-    static float senseResistor(int rangeIndex);
-
-    // The wait itself. The clock is read at least once after t0, so even a wait of no time lasts
-    // until the single-precision clock moves on; a passage of midnight (the clock starting again
-    // at 0) counts as elapsed time.
-    static void waitSeconds(forms::Clock& clock, float t0, float d);
+    // The wait itself, in double precision: it ends at the first read more than d past t0, so it
+    // lasts what it asks at any hour (the clock's own resolution is the only step). The clock is
+    // read at least once after t0; a passage of midnight (the clock starting again at 0) counts
+    // as elapsed time.
+    static void waitSeconds(forms::Clock& clock, double t0, double d);
 
 private:
     Program& program_;

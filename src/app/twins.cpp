@@ -1,7 +1,5 @@
 #include "app/twins.h"
 
-#include "platform/forms/controls.h"
-
 #include <algorithm>
 
 namespace twin {
@@ -11,21 +9,21 @@ const std::vector<Row>& table()
     constexpr FormId R = FormId::frmMAINQX7310;
     constexpr FormId F = FormId::frmMain;
     static const std::vector<Row> rows = {
-        {tempset, "tempset", Kind::List, "system control bits 15..14, thermal shutdown", {R, F}},
-        {MEASOUTG, "MEASOUTG", Kind::List, "system control bit 13, MEASOUT gain", {R, F}},
-        {IMEASG, "IMEASG", Kind::List, "system control bit 12, current-measure gain", {R, F}},
-        {chkPD, "chkPD", Kind::Check, "system control bit 9, power up", {R, F}},
-        {chkENABLECH, "chkENABLECH", Kind::Check, "DPS register 1 bit 15, channel enable", {R, F}},
-        {cboCurrent, "cboCurrent", Kind::List, "DPS register 1 bits 13..11, current range", {R, F}},
-        {cboCompare, "cboCompare", Kind::List, "DPS register 1 bits 10..9, compare mode", {R, F}},
-        {cboMEASURE, "cboMEASURE", Kind::List, "DPS register 1 bits 7..5, MEASOUT select", {R, F}},
-        {chkCLAMPEN, "chkCLAMPEN", Kind::Check, "DPS register 1 bit 4, clamp enable", {R, F}},
-        {cboSysforce, "cboSysforce", Kind::List, "DPS register 2 bit 15, system force/sense", {R, F}},
-        {cboSlew, "cboSlew", Kind::List, "DPS register 2 bits 14..12, slew rate", {R, F}},
-        {chkGPO, "chkGPO", Kind::Check, "DPS register 2 bit 11, GPO", {R, F}},
-        {cboSlave, "cboSlave", Kind::List, "DPS register 2 bits 10..9, gang mode", {R, F}},
-        {chk10k, "chk10k", Kind::Check, "DPS register 2 bit 8, 10k resistor", {R, F}},
-        {optRef, "optRef", Kind::Options, "VrefVolts, the reference voltage", {R, F, FormId::frmMeasure}},
+        {tempset, "tempset", "system control bits 15..14, thermal shutdown", {R, F}},
+        {MEASOUTG, "MEASOUTG", "system control bit 13, MEASOUT gain", {R, F}},
+        {IMEASG, "IMEASG", "system control bit 12, current-measure gain", {R, F}},
+        {chkPD, "chkPD", "system control bit 9, power up", {R, F}},
+        {chkENABLECH, "chkENABLECH", "DPS register 1 bit 15, channel enable", {R, F}},
+        {cboCurrent, "cboCurrent", "DPS register 1 bits 13..11, current range", {R, F}},
+        {cboCompare, "cboCompare", "DPS register 1 bits 10..9, compare mode", {R, F}},
+        {cboMEASURE, "cboMEASURE", "DPS register 1 bits 7..5, MEASOUT select", {R, F}},
+        {chkCLAMPEN, "chkCLAMPEN", "DPS register 1 bit 4, clamp enable", {R, F}},
+        {cboSysforce, "cboSysforce", "DPS register 2 bit 15, system force/sense", {R, F}},
+        {cboSlew, "cboSlew", "DPS register 2 bits 14..12, slew rate", {R, F}},
+        {chkGPO, "chkGPO", "DPS register 2 bit 11, GPO", {R, F}},
+        {cboSlave, "cboSlave", "DPS register 2 bits 10..9, gang mode", {R, F}},
+        {chk10k, "chk10k", "DPS register 2 bit 8, 10k resistor", {R, F}},
+        {optRef, "optRef", "VrefVolts, the reference voltage", {R, F, FormId::frmMeasure}},
     };
     return rows;
 }
@@ -38,36 +36,19 @@ const Row& row(Field field)
 
 }  // namespace twin
 
-namespace {
-
-template <class Control>
-QObject* onlyChild(QObject& form, const QString& name)
-{
-    const auto found = form.findChildren<Control*>(name);
-    return found.size() == 1 ? found.front() : nullptr;
-}
-
-QObject* controlOf(QObject& form, const twin::Row& r)
-{
-    const QString name = QLatin1String(r.control);
-    switch (r.kind) {
-    case twin::Kind::List: return onlyChild<forms::Combo>(form, name);
-    case twin::Kind::Check: return onlyChild<forms::Check>(form, name);
-    case twin::Kind::Options: return onlyChild<forms::OptionGroup>(form, name);
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-void TwinTable::bind(FormId window, QObject& form)
+void TwinTable::bind(FormId window, std::initializer_list<twin::Offer> offers)
 {
     for (const twin::Row& r : twin::table()) {
-        if (std::find(r.windows.begin(), r.windows.end(), window) == r.windows.end())
-            continue;
-        QObject* control = controlOf(form, r);
-        Q_ASSERT_X(control, "TwinTable::bind", r.control);
-        bound_[{r.field, window}] = control;
+        const bool onWindow = std::find(r.windows.begin(), r.windows.end(), window) != r.windows.end();
+        const auto offered = std::count_if(offers.begin(), offers.end(),
+                                           [&r](const twin::Offer& o) { return o.field == r.field; });
+        Q_ASSERT_X(offered == (onWindow ? 1 : 0), "TwinTable::bind", r.control);
+        Q_UNUSED(offered);
+    }
+    for (const twin::Offer& o : offers) {
+        Q_ASSERT_X(o.control->objectName() == QLatin1String(twin::row(o.field).control), "TwinTable::bind",
+                   twin::row(o.field).control);
+        bound_[{o.field, window}] = o.control;
     }
 }
 

@@ -7,10 +7,12 @@
 // first control raises nothing because that control already shows the value. So each handler of
 // a pair runs once, whichever side started.
 #include "app/form_id.h"
+#include "platform/forms/controls.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -27,17 +29,43 @@ enum Field {
 
 enum class Kind { List, Check, Options };
 
+constexpr Kind kindOf(Field field)
+{
+    switch (field) {
+    case chkPD: case chkENABLECH: case chkCLAMPEN: case chkGPO: case chk10k: return Kind::Check;
+    case optRef: return Kind::Options;
+    default: return Kind::List;
+    }
+}
+
 struct Row {
     Field field;
     const char* control;            // the object name on each of its windows
-    Kind kind;
     const char* what;               // the register field, for the reader
     std::vector<FormId> windows;    // where the control is; its Click there is that window's handler
+    Kind kind() const { return kindOf(field); }
 };
 
 // The fields, their controls and the windows that carry them.
 const std::vector<Row>& table();
 const Row& row(Field field);
+
+template <Kind> struct ControlOfKind;
+template <> struct ControlOfKind<Kind::List> { using type = forms::Combo; };
+template <> struct ControlOfKind<Kind::Check> { using type = forms::Check; };
+template <> struct ControlOfKind<Kind::Options> { using type = forms::OptionGroup; };
+template <Field F> using Control = typename ControlOfKind<kindOf(F)>::type;
+
+// A window's control for a field, of the field's kind: offer<twin::chkPD>(*chkPD).
+struct Offer {
+    Field field;
+    QObject* control;
+};
+template <Field F>
+Offer offer(Control<F>& control)
+{
+    return {F, &control};
+}
 
 }  // namespace twin
 
@@ -48,9 +76,9 @@ public:
     TwinTable(const TwinTable&) = delete;
     TwinTable& operator=(const TwinTable&) = delete;
 
-    // A window offers its twins once it has built them: for each row that names the window, the
-    // one control of the row's name and kind among the window's children.
-    void bind(FormId window, QObject& form);
+    // A window offers its twins once it has built them: for each row that names the window, its
+    // control of the row's kind, carrying the row's object name.
+    void bind(FormId window, std::initializer_list<twin::Offer> offers);
 
     // Sets the field's control on that window: a list to the index, a check box to the state, an
     // option array to the option. The window is reached first, so a closed one comes back (its

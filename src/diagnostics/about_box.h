@@ -40,7 +40,7 @@ constexpr uint32_t kKeyAccess = 0x2003F;
 constexpr int kValueBufferSize = 1024;
 }  // namespace about
 
-class frmAbout : public forms::Form {
+class frmAbout final : public forms::Form {
     Q_OBJECT
 public:
     explicit frmAbout(Program& program);

@@ -21,7 +21,7 @@ QStringList rpItems();
 QStringList gmItems();
 }  // namespace comp2
 
-class frmCompensation : public forms::Form, public TabbedForm {
+class frmCompensation final : public forms::Form, public TabbedForm {
     Q_OBJECT
 public:
     explicit frmCompensation(Program& program);

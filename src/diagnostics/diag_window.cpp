@@ -269,7 +269,7 @@ void frmDIAG::Form_Load()
 
 // ---- public procedures ----
 
-QString frmDIAG::NumberToHex(const int32_t& number, int16_t length) const
+QString frmDIAG::NumberToHex(int32_t number, int16_t length) const
 {
     return text::NumberToHex(number, length);
 }

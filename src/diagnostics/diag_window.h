@@ -14,7 +14,7 @@
 class Program;
 namespace chart { class StripChart; }
 
-class frmDIAG : public forms::Form {
+class frmDIAG final : public forms::Form {
     Q_OBJECT
 public:
     explicit frmDIAG(Program& program);
@@ -22,7 +22,7 @@ public:
     Program& program() { return program_; }
 
     // ---- public procedures ----
-    QString NumberToHex(const int32_t& number, int16_t length) const;
+    QString NumberToHex(int32_t number, int16_t length) const;
     void DecToBinRDIAG(int32_t& word);
     void DecToBinDIAG(int32_t& word);
     void optTSENSE_Click(int index);

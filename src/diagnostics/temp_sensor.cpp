@@ -307,7 +307,7 @@ void frmDIAG::cmdPLOTTEMP_Click()
         p.ThermalSamples = i + 1;
         t = t + p.RestDelay;
         // The interval counts from before the pass and the two displays.
-        const float t0 = runContext.ReadClock();
+        const double t0 = runContext.ReadClock();
         // Closed during the pass: the log ends here and touches the window no more.
         if (!runContext.PassEvents())
             return;

@@ -1,8 +1,10 @@
 #include "front_panel/clamps.h"
 
-#include "front_panel/decimal_entry.h"
 #include "link/hex_entry.h"
+#include "link/text_routines.h"
+#include "words/current_range.h"
 #include "words/dac.h"
+#include "words/force_transfer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,35 +24,9 @@ const QString kLowTooLarge = QStringLiteral(
     "minus sign for negative clamp, CLL can only clamp negative current");
 const QString kRsenseOutOfRange = QStringLiteral("Number outside range. Please reenter Rsense between 0.4 and 256k.");
 
-std::optional<double> internalResistor(int rangeIndex)
-{
-    static const double kR[5] = {100000, 20000, 2000, 200, 20};
-    if (rangeIndex < 0 || rangeIndex > 4)
-        return std::nullopt;
-    return kR[rangeIndex];
-}
-
-float unitScale(int rangeIndex)
-{
-    if (rangeIndex >= 0 && rangeIndex <= 2)
-        return 0.000001f;
-    if (rangeIndex == 3 || rangeIndex == 4)
-        return 0.001f;
-    return 1.0f;
-}
-
-const char* unitCaption(int rangeIndex)
-{
-    if (rangeIndex >= 0 && rangeIndex <= 2)
-        return "uA";
-    if (rangeIndex == 3 || rangeIndex == 4)
-        return "mA";
-    return "A";
-}
-
 Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float vrefVolts, float imeasGain)
 {
-    const float amps = entry * unitScale(rangeIndex);
+    const float amps = entry * irange::unitScale(rangeIndex);
     const float vlim = vrefVolts == 2.5f ? 0.32f : 0.64f;
     const float imax = vlim / resistor;
     if (side == Side::High) {
@@ -64,7 +40,9 @@ Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float 
         if (amps < -imax)
             return {std::nullopt, kLowTooLarge};
     }
-    double code = std::rint(65536.0 * amps * resistor * imeasGain / (5.125 * static_cast<double>(vrefVolts)) + 32768.0);
+    // The clamp DAC's mid-scale 32768 is no current; the sense voltage amplified counts in codes of K.
+    const double k = transfer::spanFactor(vrefVolts);
+    double code = std::rint(transfer::codesOf(static_cast<double>(amps) * resistor * imeasGain, k) + 32768.0);
     // A reference of 0 V ("Other") leaves no code to compute.
     if (!std::isfinite(code))
         return {std::nullopt, side == Side::High ? kHighTooLarge : kLowTooLarge};
@@ -80,7 +58,7 @@ Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float 
 
 std::optional<QString> rsenseRefusal(const QString& text)
 {
-    const auto v = frontpanel::readSingle(text);
+    const auto v = text::parseSingle(text);
     if (!v)
         return entry::kNotValidNumber;
     if (*v >= 0.4f && *v <= 256000.0f)
@@ -92,7 +70,7 @@ std::optional<float> usableRsense(const QString& text)
 {
     if (rsenseRefusal(text))
         return std::nullopt;
-    return frontpanel::readSingle(text);
+    return text::parseSingle(text);
 }
 
 }  // namespace clamps

@@ -14,19 +14,14 @@ extern const QString kLowPositive;
 extern const QString kLowTooLarge;
 extern const QString kRsenseOutOfRange;
 
-// Sense resistor of an internal range 0..4 in ohms; nothing for the external ranges.
-std::optional<double> internalResistor(int rangeIndex);
-// What one entered number is worth in amperes: 1e-6 (uA), 1e-3 (mA) or 1 (A).
-float unitScale(int rangeIndex);
-const char* unitCaption(int rangeIndex);
-
 struct Outcome {
     std::optional<int32_t> word;   // the DAC word to send
     QString refusal;               // the message when refused
 };
 
 // The word goes to the CLH or the CLL DAC's x1 register.
-// entry: the number typed, in the unit of the range; resistor: the range's sense resistor (ohm).
+// entry: the number typed, in the unit of the range (irange::unitScale); resistor: the range's
+// sense resistor (ohm).
 Outcome clampWord(Side side, float entry, int rangeIndex, float resistor, float vrefVolts, float imeasGain);
 
 // Check of an external sense resistor text: nothing when accepted, else the message.

@@ -17,28 +17,28 @@ Dps2CompTwins::Dps2CompTwins(FrontPanelFrames& window) : w_(window)
 
     // ---- "OTHER SETTINGS" ----
     auto* other = static_cast<QVBoxLayout*>(w_.fraOtherSettings->layout());
-    auto* group = new forms::Frame(w_.fraOtherSettings, QStringLiteral("fraDps2Settings"), QString());
-    auto* g = new QGridLayout(group);
-    chk10k = new forms::Check(group, QStringLiteral("chk10k"), QStringLiteral("10K Resistor connected between Force/Sense"));
+    fraDps2Settings = new forms::Frame(w_.fraOtherSettings, QStringLiteral("fraDps2Settings"), QString());
+    auto* g = new QGridLayout(fraDps2Settings);
+    chk10k = new forms::Check(fraDps2Settings, QStringLiteral("chk10k"), QStringLiteral("10K Resistor connected between Force/Sense"));
     g->addWidget(chk10k, 0, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("SYSTEM FORCE/SENSE CONNECTION"), group), 1, 0, 1, 2);
-    cboSysforce = new forms::Combo(group, QStringLiteral("cboSysforce"), dps2::sysForceItems(), Typing::Keep,
+    g->addWidget(new QLabel(QStringLiteral("SYSTEM FORCE/SENSE CONNECTION"), fraDps2Settings), 1, 0, 1, 2);
+    cboSysforce = new forms::Combo(fraDps2Settings, QStringLiteral("cboSysforce"), dps2::sysForceItems(), Typing::Keep,
                                    QStringLiteral("SYSTEM FORCE/SENSE OPEN"));
     g->addWidget(cboSysforce, 2, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("SLEW RATE"), group), 3, 0);
-    cboSlew = new forms::Combo(group, QStringLiteral("cboSlew"), dps2::slewRateItems(), Typing::Keep,
+    g->addWidget(new QLabel(QStringLiteral("SLEW RATE"), fraDps2Settings), 3, 0);
+    cboSlew = new forms::Combo(fraDps2Settings, QStringLiteral("cboSlew"), dps2::slewRateItems(), Typing::Keep,
                                QStringLiteral("1 V/us"));
     g->addWidget(cboSlew, 3, 1);
-    chkGPO = new forms::Check(group, QStringLiteral("chkGPO"), QStringLiteral("GPO"));
+    chkGPO = new forms::Check(fraDps2Settings, QStringLiteral("chkGPO"), QStringLiteral("GPO"));
     g->addWidget(chkGPO, 4, 0);
-    other->addWidget(group);
+    other->addWidget(fraDps2Settings);
 
-    auto* gang = new forms::Frame(w_.fraOtherSettings, QStringLiteral("fraGangMode"), QStringLiteral("GANG MODE"));
-    auto* gangLayout = new QVBoxLayout(gang);
-    cboSlave = new forms::Combo(gang, QStringLiteral("cboSlave"), dps2::gangModeItems(), Typing::Keep,
+    fraGangMode = new forms::Frame(w_.fraOtherSettings, QStringLiteral("fraGangMode"), QStringLiteral("GANG MODE"));
+    auto* gangLayout = new QVBoxLayout(fraGangMode);
+    cboSlave = new forms::Combo(fraGangMode, QStringLiteral("cboSlave"), dps2::gangModeItems(), Typing::Keep,
                                 QStringLiteral("MASTER - Copy Voltage"));
     gangLayout->addWidget(cboSlave);
-    other->addWidget(gang);
+    other->addWidget(fraGangMode);
 
     // ---- "COMPENSATION" ----
     QWidget* comp = w_.fraCompensation;

@@ -23,6 +23,8 @@ public:
     void cmdManualComp_Click();
 
     // "OTHER SETTINGS"
+    forms::Frame* fraDps2Settings;   // the force/sense group, no caption
+    forms::Frame* fraGangMode;       // "GANG MODE"
     forms::Check* chk10k;
     forms::Combo* cboSysforce;
     forms::Combo* cboSlew;

@@ -1,6 +1,7 @@
 #include "front_panel/force_voltage.h"
 
 #include "link/text_routines.h"
+#include "words/force_transfer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +9,10 @@
 namespace force {
 
 const QString kVoltageOutOfSpan = QStringLiteral("Number too large. Please reenter voltage between Z/S and F/S.");
-const QString kOffsetRange = QStringLiteral("Number too large. Please reenter code between 0 and xFFFF.");
 const QString kUnreadableCodes = QStringLiteral(
     "The Offset DAC code or the FIN DAC gain or offset code is not a valid number. Please reenter it.");
 
 namespace {
-
-double spanK(float vrefVolts) { return 5.125 * static_cast<double>(vrefVolts); }
-
-double limitCode(double code) { return std::clamp(code, 0.0, 65536.0); }
 
 std::optional<uint32_t> code16(const QString& text)
 {
@@ -38,17 +34,14 @@ std::optional<Calibration> readCalibration(const QString& offset, const QString&
 
 Span span(const Calibration& cal, float vrefVolts)
 {
-    const double k = spanK(vrefVolts);
-    const double fs = limitCode(std::rint((cal.m + 1.0) * 65535.0 / 65536.0 + (cal.c - 32768.0)));
-    const double zs = limitCode(cal.c - 32768.0);
-    const double off = cal.offset / 65536.0 * k;
-    return {fs / 65536.0 * k - off, zs / 65536.0 * k - off};
+    const double k = transfer::spanFactor(vrefVolts);
+    return {transfer::roundedCalibratedVolts(65535, cal.m, cal.c, cal.offset, k),
+            transfer::roundedCalibratedVolts(0, cal.m, cal.c, cal.offset, k)};
 }
 
 std::optional<int32_t> inputCode(double volts, uint32_t offset, float vrefVolts)
 {
-    const double k = spanK(vrefVolts);
-    const double code = std::rint(65536.0 * (volts + offset / 65536.0 * k) / k);
+    const double code = transfer::idealCode(volts, offset, transfer::spanFactor(vrefVolts));
     if (!std::isfinite(code))
         return std::nullopt;
     return static_cast<int32_t>(std::clamp(code, 0.0, 65535.0));
@@ -56,9 +49,7 @@ std::optional<int32_t> inputCode(double volts, uint32_t offset, float vrefVolts)
 
 double outputVolts(int32_t code, const Calibration& cal, float vrefVolts)
 {
-    const double k = spanK(vrefVolts);
-    const double x2 = limitCode(std::rint(code / 65536.0 * (cal.m + 1.0) + (cal.c - 32768.0)));
-    return x2 / 65536.0 * k - cal.offset / 65536.0 * k;
+    return transfer::roundedCalibratedVolts(code, cal.m, cal.c, cal.offset, transfer::spanFactor(vrefVolts));
 }
 
 }  // namespace force

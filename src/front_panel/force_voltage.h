@@ -8,7 +8,6 @@
 namespace force {
 
 extern const QString kVoltageOutOfSpan;   // "Number too large. Please reenter voltage between Z/S and F/S."
-extern const QString kOffsetRange;        // the offset box's range message
 extern const QString kUnreadableCodes;    // a code box of the calibration holds no code
 
 // The offset code and the FIN DAC's gain m and offset c, each 0..0xFFFF.

@@ -5,7 +5,6 @@
 #include "app/reference.h"
 #include "front_panel/alarms.h"
 #include "front_panel/clamps.h"
-#include "front_panel/decimal_entry.h"
 #include "front_panel/dps2_comp_twins.h"
 #include "front_panel/force_voltage.h"
 #include "front_panel/system_dps1_twins.h"
@@ -14,6 +13,7 @@
 #include "words/alarm.h"
 #include "words/comp1.h"
 #include "words/comp2.h"
+#include "words/current_range.h"
 #include "words/dac.h"
 #include "words/dps1.h"
 #include "words/dps2.h"
@@ -29,17 +29,16 @@ namespace {
 struct RangeRow {
     const char* full;
     const char* halved;
-    const char* unit;
 };
 
-const RangeRow kRanges[7] = {
-    {"±5uA Current Range", "±2.5uA Current Range", "uA"},
-    {"±25uA Current Range", "±12.5uA Current Range", "uA"},
-    {"±250uA Current Range", "±125uA Current Range", "uA"},
-    {"±2.5mA Current Range", "±1.25mA Current Range", "mA"},
-    {"±25mA Current Range", "±12.5mA Current Range", "mA"},
-    {"±EXT2 Current Range", "±EXT2 Current Range", "A"},
-    {"±EXT1 Current Range", "±EXT1 Current Range", "A"},
+const RangeRow kRanges[irange::kCount] = {
+    {"±5uA Current Range", "±2.5uA Current Range"},
+    {"±25uA Current Range", "±12.5uA Current Range"},
+    {"±250uA Current Range", "±125uA Current Range"},
+    {"±2.5mA Current Range", "±1.25mA Current Range"},
+    {"±25mA Current Range", "±12.5mA Current Range"},
+    {"±EXT2 Current Range", "±EXT2 Current Range"},
+    {"±EXT1 Current Range", "±EXT1 Current Range"},
 };
 
 forms::Entry* readout(QWidget* parent, const QString& name)
@@ -175,14 +174,32 @@ frmMain::frmMain(Program& program)
     txtEXT1rsense->KeyPress = [this](int& k) { txtEXT1rsense_KeyPress(k); };
     txtEXT2Rsense->KeyPress = [this](int& k) { txtEXT2Rsense_KeyPress(k); };
 
-    sysTwins = new SystemDps1Twins(*this);
-    dps2Twins = new Dps2CompTwins(*this);
+    sysTwins = std::make_unique<SystemDps1Twins>(*this);
+    dps2Twins = std::make_unique<Dps2CompTwins>(*this);
     // After the twins, so the force-voltage boxes sit under the MEASOUT list and the alarms
     // head the other settings.
     buildForceVoltage();
-    alarms = new AlarmIndicators(*this);
+    alarms = std::make_unique<AlarmIndicators>(*this);
     orderOtherSettings();
-    program.twins().bind(FormId::frmMain, *this);
+    // Each twin by the pointer its builder holds; a control renamed in code no longer builds.
+    using twin::offer;
+    program.twins().bind(FormId::frmMain, {
+        offer<twin::tempset>(*sysTwins->tempset),
+        offer<twin::MEASOUTG>(*sysTwins->MEASOUTG),
+        offer<twin::IMEASG>(*sysTwins->IMEASG),
+        offer<twin::chkPD>(*sysTwins->chkPD),
+        offer<twin::chkENABLECH>(*sysTwins->chkENABLECH),
+        offer<twin::cboCurrent>(*cboCurrent),
+        offer<twin::cboCompare>(*sysTwins->cboCompare),
+        offer<twin::cboMEASURE>(*sysTwins->cboMEASURE),
+        offer<twin::chkCLAMPEN>(*sysTwins->chkCLAMPEN),
+        offer<twin::cboSysforce>(*dps2Twins->cboSysforce),
+        offer<twin::cboSlew>(*dps2Twins->cboSlew),
+        offer<twin::chkGPO>(*dps2Twins->chkGPO),
+        offer<twin::cboSlave>(*dps2Twins->cboSlave),
+        offer<twin::chk10k>(*dps2Twins->chk10k),
+        offer<twin::optRef>(*optRef)
+    });
 }
 
 void frmMain::orderOtherSettings()
@@ -190,16 +207,15 @@ void frmMain::orderOtherSettings()
     // The twins fill the frame as they are built; the user reads it alarms first, then the
     // force/sense group, and in a second column gang mode, compare, gains and thermal shutdown.
     auto* layout = static_cast<QVBoxLayout*>(fraOtherSettings->layout());
-    const char* order[] = {"fraAlarms", "fraDps2Settings", "fraGangMode", "fraCompare", "fraGain", "fraThermal"};
+    forms::Frame* const order[] = {alarms->fraAlarms,     dps2Twins->fraDps2Settings, dps2Twins->fraGangMode,
+                                   sysTwins->fraCompare, sysTwins->fraGain,          sysTwins->fraThermal};
     constexpr int kFirstColumn = 2;
     auto* columns = new QHBoxLayout;
     QVBoxLayout* column[2] = {new QVBoxLayout, new QVBoxLayout};
     int at = 0;
-    for (const char* name : order) {
-        if (auto* frame = fraOtherSettings->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) {
-            layout->removeWidget(frame);
-            column[at++ < kFirstColumn ? 0 : 1]->addWidget(frame);
-        }
+    for (forms::Frame* frame : order) {
+        layout->removeWidget(frame);
+        column[at++ < kFirstColumn ? 0 : 1]->addWidget(frame);
     }
     for (QVBoxLayout* c : column) {
         c->addStretch(1);
@@ -208,12 +224,8 @@ void frmMain::orderOtherSettings()
     layout->insertLayout(0, columns);
 }
 
-frmMain::~frmMain()
-{
-    delete sysTwins;
-    delete dps2Twins;
-    delete alarms;
-}
+// Here, where the field groups are complete types.
+frmMain::~frmMain() = default;
 
 QWidget* frmMain::buildButtons(QWidget* parent)
 {
@@ -348,7 +360,7 @@ void frmMain::cboCurrent_Click()
         p.PmuWord = dps1::withRange(p.PmuWord, k);
         p.twins().set(FormId::frmMAINQX7310, twin::cboCurrent, k);
         p.RangeIndex = static_cast<int16_t>(k);
-        lblmA->setCaption(QString::fromUtf8(kRanges[k].unit));
+        lblmA->setCaption(QString::fromLatin1(irange::unitCaption(k)));
     }
     showAndSend(p.PmuWord);
 }
@@ -371,7 +383,7 @@ void frmMain::SetIrangeList()
         program_.boxes().show(
             QStringLiteral("This combination of VREF = 5 and MI Gain = 10 isn't intended to double the Irange. "
                            "The QX7310 can only deliver up to the rated Iranges"),
-            QStringLiteral("Entry Error"), forms::Icon::Exclamation);
+            entry::kEntryErrorTitle, forms::Icon::Exclamation);
 }
 
 // ---- clamps ----
@@ -381,18 +393,18 @@ void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
     if (keyAscii != forms::kEnterKey)
         return;
     Program& p = program_;
-    const auto entry = frontpanel::readSingle(box.Text());
+    const auto entry = text::parseSingle(box.Text());
     if (!entry) {
         entry::refuseEntry(box, p.boxes(), entry::kNotValidNumber);
         return;
     }
     const int range = p.RangeIndex;
     float resistor = 0;
-    if (const auto r = clamps::internalResistor(range)) {
+    if (const auto r = irange::internalResistor(range)) {
         resistor = static_cast<float>(*r);
-    } else if (range == 5 || range == 6) {
+    } else if (range == irange::kExt2 || range == irange::kExt1) {
         // The external resistor box is checked only on its own Enter; a clamp needs a usable one.
-        forms::Entry& rbox = range == 5 ? *txtEXT2Rsense : *txtEXT1rsense;
+        forms::Entry& rbox = range == irange::kExt2 ? *txtEXT2Rsense : *txtEXT1rsense;
         const auto r = clamps::usableRsense(rbox.Text());
         if (!r) {
             entry::refuseEntry(rbox, p.boxes(), *clamps::rsenseRefusal(rbox.Text()));
@@ -411,8 +423,8 @@ void frmMain::clampEntry(forms::Entry& box, clamps::Side side, int keyAscii)
     showAndSend(p.DacWord);
 }
 
-void frmMain::txtclamph_KeyPress(int& KeyAscii) { clampEntry(*txtclamph, clamps::Side::High, KeyAscii); }
-void frmMain::txtClampl_KeyPress(int& KeyAscii) { clampEntry(*txtClampl, clamps::Side::Low, KeyAscii); }
+void frmMain::txtclamph_KeyPress(int KeyAscii) { clampEntry(*txtclamph, clamps::Side::High, KeyAscii); }
+void frmMain::txtClampl_KeyPress(int KeyAscii) { clampEntry(*txtClampl, clamps::Side::Low, KeyAscii); }
 
 void frmMain::rsenseEntry(forms::Entry& box, int keyAscii)
 {
@@ -422,8 +434,8 @@ void frmMain::rsenseEntry(forms::Entry& box, int keyAscii)
         entry::refuseEntry(box, program_.boxes(), *refusal);
 }
 
-void frmMain::txtEXT1rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT1rsense, KeyAscii); }
-void frmMain::txtEXT2Rsense_KeyPress(int& KeyAscii) { rsenseEntry(*txtEXT2Rsense, KeyAscii); }
+void frmMain::txtEXT1rsense_KeyPress(int KeyAscii) { rsenseEntry(*txtEXT1rsense, KeyAscii); }
+void frmMain::txtEXT2Rsense_KeyPress(int KeyAscii) { rsenseEntry(*txtEXT2Rsense, KeyAscii); }
 
 // ---- force voltage ----
 
@@ -442,12 +454,12 @@ bool frmMain::outputVrange()
     return true;
 }
 
-void frmMain::txtV_KeyPress(int& KeyAscii)
+void frmMain::txtV_KeyPress(int KeyAscii)
 {
     if (KeyAscii != forms::kEnterKey)
         return;
     Program& p = program_;
-    const auto volts = frontpanel::readSingle(txtV->Text());
+    const auto volts = text::parseSingle(txtV->Text());
     if (!volts) {
         entry::refuseEntry(*txtV, p.boxes(), entry::kNotValidNumber);
         return;
@@ -474,7 +486,7 @@ void frmMain::SetForceV()
         p.boxes().show(force::kUnreadableCodes, entry::kEntryErrorTitle, forms::Icon::Exclamation);
         return;
     }
-    const auto volts = frontpanel::readDouble(txtV->Text());
+    const auto volts = text::parseDecimal(txtV->Text());
     if (!volts || *volts < p.ZeroScaleV || *volts > p.FullScaleV) {
         entry::refuseEntry(*txtV, p.boxes(), force::kVoltageOutOfSpan);
         return;
@@ -496,10 +508,10 @@ void frmMain::SetForceV()
     txtWrite->setText(text::HexPad(p.DacWord, 6));
 }
 
-void frmMain::OFFSETx1_KeyPress(int /*Index*/, int& KeyAscii)
+void frmMain::OFFSETx1_KeyPress(int /*Index*/, int KeyAscii)
 {
     Program& p = program_;
-    entry::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), {0xFFFF, std::nullopt, force::kOffsetRange},
+    entry::hexEntryKeyPress(*OFFSETx1_0, KeyAscii, p.boxes(), entry::code16Range(),
                                 [this, &p](uint32_t code) {
                                     p.DacWord = spi::word(dac::kOffset, static_cast<int32_t>(code));
                                     showAndSend(p.DacWord);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <cstdint>
+#include <memory>
 
 class Program;
 class SystemDps1Twins;
@@ -14,7 +15,7 @@ class AlarmIndicators;
 
 namespace clamps { enum class Side; }
 
-class frmMain : public forms::Form, public FrontPanelFrames {
+class frmMain final : public forms::Form, public FrontPanelFrames {
     Q_OBJECT
 public:
     explicit frmMain(Program& program);
@@ -50,13 +51,13 @@ public:
     void Command5_Click();
     void readcomp2_Click();
 
-    // ---- force voltage, offset, clamps ----
-    void txtV_KeyPress(int& KeyAscii);
-    void OFFSETx1_KeyPress(int Index, int& KeyAscii);
-    void txtclamph_KeyPress(int& KeyAscii);
-    void txtClampl_KeyPress(int& KeyAscii);
-    void txtEXT1rsense_KeyPress(int& KeyAscii);
-    void txtEXT2Rsense_KeyPress(int& KeyAscii);
+    // ---- force voltage, offset, clamps (the keys go on to their boxes unchanged) ----
+    void txtV_KeyPress(int KeyAscii);
+    void OFFSETx1_KeyPress(int Index, int KeyAscii);
+    void txtclamph_KeyPress(int KeyAscii);
+    void txtClampl_KeyPress(int KeyAscii);
+    void txtEXT1rsense_KeyPress(int KeyAscii);
+    void txtEXT2Rsense_KeyPress(int KeyAscii);
 
     // ---- controls ----
     forms::Combo* cboCurrent;
@@ -97,9 +98,9 @@ public:
 
     forms::Frame* fraVref;
 
-    SystemDps1Twins* sysTwins = nullptr;
-    Dps2CompTwins* dps2Twins = nullptr;
-    AlarmIndicators* alarms = nullptr;
+    std::unique_ptr<SystemDps1Twins> sysTwins;
+    std::unique_ptr<Dps2CompTwins> dps2Twins;
+    std::unique_ptr<AlarmIndicators> alarms;
 
 private:
     // F/S and Z/S for the present codes; false (readouts left as they were) when a code box

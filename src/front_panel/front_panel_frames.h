@@ -21,15 +21,15 @@ public:
     virtual void SetIrangeList() = 0;
     virtual void cmdManualComp_Click() = 0;   // the button lives with the compensation fields
 
-    forms::Entry* txtWrite;
-    forms::Entry* txtRead;
+    forms::Entry* txtWrite = nullptr;
+    forms::Entry* txtRead = nullptr;
 
     // Frames that the field groups fill.
-    forms::Frame* fraCompensation;
-    forms::Frame* fraOtherSettings;
-    forms::Frame* fraForceAndMeasure;
-    forms::Frame* fraForceVoltage;
-    forms::Frame* fraClamps;
+    forms::Frame* fraCompensation = nullptr;
+    forms::Frame* fraOtherSettings = nullptr;
+    forms::Frame* fraForceAndMeasure = nullptr;
+    forms::Frame* fraForceVoltage = nullptr;
+    forms::Frame* fraClamps = nullptr;
 
 protected:
     ~FrontPanelFrames() = default;

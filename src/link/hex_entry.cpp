@@ -8,6 +8,12 @@ namespace entry {
 
 const QString kNotValidNumber = QStringLiteral("Not a valid number. Please reenter it.");
 const QString kEntryErrorTitle = QStringLiteral("Entry Error");
+const QString kCode16TooLarge = QStringLiteral("Number too large. Please reenter code between 0 and xFFFF.");
+
+HexRange code16Range()
+{
+    return {0xFFFF, std::nullopt, kCode16TooLarge};
+}
 
 HexVerdict checkHex(const QString& typed, const HexRange& range, uint32_t* value)
 {

@@ -13,12 +13,17 @@ namespace entry {
 
 extern const QString kNotValidNumber;   // "Not a valid number. Please reenter it."
 extern const QString kEntryErrorTitle;  // "Entry Error"
+extern const QString kCode16TooLarge;   // "Number too large. Please reenter code between 0 and xFFFF."
 
 struct HexRange {
     uint32_t maximum;
     std::optional<uint32_t> minimum;
     QString message;   // the box's range message
 };
+
+// A box of a 16-bit code, 0..0xFFFF, with that message. A function, so that a table of another
+// file made at start-up never copies the message before it exists.
+HexRange code16Range();
 
 enum class HexVerdict { Accepted, NotANumber, OutOfRange };
 HexVerdict checkHex(const QString& text, const HexRange& range, uint32_t* value = nullptr);

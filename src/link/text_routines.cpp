@@ -53,6 +53,17 @@ std::optional<double> parseDecimal(const QString& text)
     return v;
 }
 
+std::optional<float> parseSingle(const QString& text)
+{
+    const auto v = parseDecimal(text);
+    if (!v)
+        return std::nullopt;
+    const float f = static_cast<float>(*v);
+    if (!std::isfinite(f))
+        return std::nullopt;
+    return f;
+}
+
 std::optional<uint32_t> parseHex(const QString& text)
 {
     if (text.isEmpty())

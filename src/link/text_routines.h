@@ -25,6 +25,8 @@ QString ListTextBlock(const forms::ListBox& list);
 // The whole text as a finite decimal number, in the user's decimal separator or the point, blanks
 // around it allowed; nothing for any other text ("nan" and "inf" included).
 std::optional<double> parseDecimal(const QString& text);
+// The same, taken to single precision; nothing also when it is too large for single precision.
+std::optional<float> parseSingle(const QString& text);
 
 // The whole text as an unsigned hexadecimal number of at most 32 bits.
 std::optional<uint32_t> parseHex(const QString& text);

@@ -14,6 +14,7 @@
 #include "platform/forms/help_frame.h"
 #include "words/dac.h"
 #include "words/dps1.h"
+#include "words/force_transfer.h"
 #include "words/system_control.h"
 
 #include <QGridLayout>
@@ -113,7 +114,7 @@ frmMeasure::frmMeasure(Program& program)
     note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     vl->addWidget(note, 2, 0, 1, 2);
     optRef->Click = [this](int index) { optRef_Click(index); };
-    program.twins().bind(FormId::frmMeasure, *this);
+    program.twins().bind(FormId::frmMeasure, {twin::offer<twin::optRef>(*optRef)});
     settings->addWidget(fraVref);
 
     auto* words = new QGridLayout;
@@ -400,18 +401,16 @@ void frmMeasure::forceVoltageKeyPress(forms::Entry* box, int& keyAscii)
     const auto n = measure::wholeNumberOf(box->Text());
     p.SPIout(spi::readWord(dac::kOffset));
     const int32_t offset = p.board().USBRead24() - spi::addressBits(dac::kOffset);
-    const double k = measure::forceFactor(p.VrefVolts);
-    const double vmax = k * (1.0 - offset / 65535.0);
-    const double vmin = k * (-offset / 65535.0);
-    const QString maxText = measure::fixedText(vmax, 2);
-    const QString minText = measure::fixedText(vmin, 2);
+    const transfer::Limits limits = transfer::entryLimits(offset, transfer::spanFactor(p.VrefVolts));
+    const measure::LimitTexts texts = measure::limitTexts(limits);
     if (!n) {
         entry::refuseEntry(*box, p.boxes(), entry::kNotValidNumber);
         return;
     }
-    const double top = measure::numberOf(maxText).value_or(vmax);
-    const double bottom = measure::numberOf(minText).value_or(vmin);
+    // The whole volts are compared with the limits as the message shows them.
+    const double top = text::parseDecimal(texts.high).value_or(limits.high);
+    const double bottom = text::parseDecimal(texts.low).value_or(limits.low);
     if (*n > top || *n < bottom)
-        entry::refuseEntry(*box, p.boxes(), measure::kOutsideVoltageRange + minText + QStringLiteral(" and ") + maxText);
+        entry::refuseEntry(*box, p.boxes(), measure::outsideVoltageRange(texts));
 }
 

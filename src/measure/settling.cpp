@@ -14,8 +14,6 @@
 
 namespace settling {
 
-const QString kCodeRange = QStringLiteral("Number too large. Please reenter code between 0 and xFFFF.");
-
 QStringList rangeItems()
 {
     return {QStringLiteral("±5uA"),   QStringLiteral("±25uA"),        QStringLiteral("±250uA"),
@@ -41,8 +39,6 @@ int32_t finDacWord(uint32_t code)
 }  // namespace settling
 
 namespace {
-
-const entry::HexRange kCodeBox{0xFFFF, std::nullopt, settling::kCodeRange};
 
 forms::Entry* display(QWidget* parent, const QString& name)
 {
@@ -184,14 +180,14 @@ void SettlingPanel::cboFINREG_Click()
 std::optional<uint32_t> SettlingPanel::codeOf(forms::Entry* box)
 {
     uint32_t value = 0;
-    switch (entry::checkHex(box->Text(), kCodeBox, &value)) {
+    switch (entry::checkHex(box->Text(), entry::code16Range(), &value)) {
     case entry::HexVerdict::Accepted:
         return value;
     case entry::HexVerdict::NotANumber:
         entry::refuseEntry(*box, w_.program().boxes(), entry::kNotValidNumber);
         break;
     case entry::HexVerdict::OutOfRange:
-        entry::refuseEntry(*box, w_.program().boxes(), settling::kCodeRange);
+        entry::refuseEntry(*box, w_.program().boxes(), entry::kCode16TooLarge);
         break;
     }
     return std::nullopt;
@@ -240,7 +236,7 @@ void SettlingPanel::cmdWRITESET_Click()
 
 void SettlingPanel::codeKeyPress(forms::Entry* box, int& keyAscii)
 {
-    entry::hexEntryKeyPress(*box, keyAscii, w_.program().boxes(), kCodeBox, {});
+    entry::hexEntryKeyPress(*box, keyAscii, w_.program().boxes(), entry::code16Range(), {});
 }
 
 void SettlingPanel::txtdin_KeyPress(int& keyAscii)

@@ -1,6 +1,5 @@
 #pragma once
 // Range-change and settling tests: fixed write sequences with a pause of about 0.2 s between writes.
-#include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
@@ -20,8 +19,6 @@ int32_t rangeChangeWord(int32_t pmuWord, int listIndex);
 int32_t settlingRangeWord(int32_t pmuWord, int listIndex);
 // The force-DAC input register word of a code.
 int32_t finDacWord(uint32_t code);
-
-extern const QString kCodeRange;   // the code boxes' range message
 
 }  // namespace settling
 

@@ -14,11 +14,6 @@ const QString kOutsideVoltageRange = QStringLiteral(
 const QString kOutsideReferenceRange =
     QStringLiteral("Number outside Reference range. Please reenter reference voltage between 2V and +5V.");
 
-double forceFactor(float vrefVolts)
-{
-    return 5.125 * static_cast<double>(vrefVolts);
-}
-
 double adcVoltsOf(double code)
 {
     return code * 5.0 / 65536.0;
@@ -26,7 +21,7 @@ double adcVoltsOf(double code)
 
 double measuredVolts(double adcVolts, double k, int32_t offset)
 {
-    return 5.0 * adcVolts - k * offset / 65536.0;
+    return 5.0 * adcVolts - transfer::offsetVolts(offset, k);
 }
 
 double measuredCurrent(double adcVolts, double k, int32_t offset, float miGain, float rsense)
@@ -41,14 +36,9 @@ double roundEven(double v)
     return std::nearbyint(v);
 }
 
-std::optional<double> numberOf(const QString& text)
-{
-    return text::parseDecimal(text);
-}
-
 std::optional<int32_t> wholeNumberOf(const QString& text)
 {
-    const auto v = numberOf(text);
+    const auto v = text::parseDecimal(text);
     if (!v)
         return std::nullopt;
     const double r = roundEven(*v);
@@ -57,20 +47,9 @@ std::optional<int32_t> wholeNumberOf(const QString& text)
     return static_cast<int32_t>(r);
 }
 
-double codeOfVolts(double volts, int32_t offset, double k)
-{
-    return roundEven((volts + (offset / 65536.0) * k) * 65536.0 / k);
-}
-
-double voltsOfCode(double code, float vrefVolts, int32_t offset)
-{
-    const double vref = vrefVolts;
-    return 5.125 * code * vref / 65536.0 - vref * 5.125 * offset / 65536.0;
-}
-
 double stepCodeOf(float millivolts, double k)
 {
-    return roundEven((65536.0 * (static_cast<double>(millivolts) * 0.001)) / k);
+    return roundEven(transfer::codesOf(static_cast<double>(millivolts) * 0.001, k));
 }
 
 double lastIndexOf(double startCode, double endCode, double stepCode)
@@ -198,6 +177,17 @@ QString dataRow(int i, int32_t word, double code, double volts, double adc, doub
     row += tab;
     row += generalText(sampleTime);
     return row;
+}
+
+LimitTexts limitTexts(const transfer::Limits& limits)
+{
+    return {fixedText(limits.low, 2), fixedText(limits.high, 2)};
+}
+
+QString outsideVoltageRange(const LimitTexts& limits)
+{
+    // No blank between the message and the minimum.
+    return kOutsideVoltageRange + limits.low + QStringLiteral(" and ") + limits.high;
 }
 
 std::optional<float> cycleSeconds(int index)

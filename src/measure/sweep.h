@@ -1,7 +1,9 @@
 #pragma once
 // The sweep's computations, free of widgets: codes, point counts, extremes, linearity and the row
-// texts; and what the time run takes from them: the force factor, the measured values of an ADC
-// code, the number forms.
+// texts; and what the time run takes from them: the measured values of an ADC code, the number
+// forms, the voltage boxes' limits. The force transfer itself is words/force_transfer.h's.
+#include "words/force_transfer.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -9,9 +11,6 @@
 #include <vector>
 
 namespace measure {
-
-// K = 5.125 x reference voltage.
-double forceFactor(float vrefVolts);
 
 // ADC voltage of a code or of an average of codes.
 double adcVoltsOf(double code);
@@ -23,16 +22,10 @@ double measuredCurrent(double adcVolts, double k, int32_t offset, float miGain, 
 // Rounds to the nearest whole number, halves to even.
 double roundEven(double v);
 
-// A typed text as a number: the locale's form, else the plain one; nothing for no number.
-std::optional<double> numberOf(const QString& text);
 // A typed text as a 32-bit whole number, rounded halves to even; nothing for no number or one
 // outside the 32-bit range.
 std::optional<int32_t> wholeNumberOf(const QString& text);
 
-// Code of a voltage by the ideal transfer, rounded halves to even (unbounded, may be far outside 16 bits).
-double codeOfVolts(double volts, int32_t offset, double k);
-// Programmed output voltage of a code.
-double voltsOfCode(double code, float vrefVolts, int32_t offset);
 // Step code of a step of s millivolts.
 double stepCodeOf(float millivolts, double k);
 // Last point index: (end - start) / step rounded halves to even.
@@ -73,5 +66,10 @@ std::optional<float> cycleSeconds(int index);
 // Entry messages of the force-voltage boxes (followed by the limits) and of the "Other" reference.
 extern const QString kOutsideVoltageRange;
 extern const QString kOutsideReferenceRange;
+
+// The force-voltage boxes' limits as their message shows them ("0.00"), and that message.
+struct LimitTexts { QString low, high; };
+LimitTexts limitTexts(const transfer::Limits& limits);
+QString outsideVoltageRange(const LimitTexts& limits);
 
 }  // namespace measure

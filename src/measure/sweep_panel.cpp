@@ -3,11 +3,13 @@
 #include "app/program.h"
 #include "app/reference.h"
 #include "link/hex_entry.h"
+#include "link/text_routines.h"
 #include "measure/measure_tabs.h"
 #include "measure/sweep.h"
 #include "platform/chart/strip_chart.h"
 #include "platform/forms/controls.h"
 #include "words/dac.h"
+#include "words/force_transfer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,7 +77,7 @@ struct SweepPanel::Points {
     void record(const Plan& plan)
     {
         codes[i] = code;
-        volts[i] = measure::voltsOfCode(code, plan.vref, plan.il);
+        volts[i] = transfer::volts(code, plan.il, plan.k);
     }
 
     std::vector<double> codes, volts, adcV, measV, current, lin;
@@ -193,7 +195,7 @@ void SweepPanel::cmdPlot_Click()
     w_.Check1_Click();
 }
 
-void SweepPanel::SweepV(const float& gain, const int32_t& il)
+void SweepPanel::SweepV(float gain, int32_t il)
 {
     Program& p = w_.program();
     // The measure mode afresh from its list; RangeIndex stays 0 to the end of the sweep.
@@ -226,9 +228,9 @@ std::optional<SweepPanel::Plan> SweepPanel::planSweep(float gain, int32_t il)
     plan.gain = gain;
     plan.il = il;
 
-    const auto startV = numberOf(txtstartV->Text());
-    const auto endV = numberOf(txtendV->Text());
-    const auto step = numberOf(txtstep->Text());
+    const auto startV = text::parseDecimal(txtstartV->Text());
+    const auto endV = text::parseDecimal(txtendV->Text());
+    const auto step = text::parseDecimal(txtstep->Text());
     for (auto [value, box] : {std::pair{startV, txtstartV}, {endV, txtendV}, {step, txtstep}}) {
         if (!value) {
             entry::refuseEntry(*box, p.boxes(), entry::kNotValidNumber);
@@ -252,9 +254,9 @@ std::optional<SweepPanel::Plan> SweepPanel::planSweep(float gain, int32_t il)
         entry::refuseEntry(*w_.txtVREF, p.boxes(), kOutsideReferenceRange);
         return std::nullopt;
     }
-    plan.k = forceFactor(plan.vref);
-    plan.startCode = codeOfVolts(*startV, il, plan.k);
-    plan.endCode = codeOfVolts(*endV, il, plan.k);
+    plan.k = transfer::spanFactor(plan.vref);
+    plan.startCode = transfer::idealCode(*startV, il, plan.k);
+    plan.endCode = transfer::idealCode(*endV, il, plan.k);
     const double stepCode = stepCodeOf(static_cast<float>(*step), plan.k);
     txtstart->setText(hexText(static_cast<int64_t>(std::clamp(plan.startCode, -1e15, 1e15))));
     txtend->setText(hexText(static_cast<int64_t>(std::clamp(plan.endCode, -1e15, 1e15))));

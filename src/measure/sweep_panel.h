@@ -24,7 +24,7 @@ public:
     ~SweepPanel();
 
     // ---- public operation of the window ----
-    void SweepV(const float& gain, const int32_t& il);
+    void SweepV(float gain, int32_t il);
 
     // ---- handlers ----
     void cmdPlot_Click();

@@ -3,11 +3,13 @@
 #include "app/program.h"
 #include "app/reference.h"
 #include "link/hex_entry.h"
+#include "link/text_routines.h"
 #include "measure/measure_tabs.h"
 #include "measure/sweep.h"
 #include "platform/chart/strip_chart.h"
 #include "platform/forms/controls.h"
 #include "words/dac.h"
+#include "words/force_transfer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +22,7 @@ namespace timerun {
 
 std::optional<int32_t> forceCode(double volts, int32_t offset, double k)
 {
-    const double code = measure::codeOfVolts(volts, offset, k);
+    const double code = transfer::idealCode(volts, offset, k);
     if (!(code >= 0.0 && code <= 65535.0))
         return std::nullopt;
     return static_cast<int32_t>(code);
@@ -182,7 +184,7 @@ void TimeRunPanel::cmdPlotit_Click()
     w_.Check1_Click();
 }
 
-void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
+void TimeRunPanel::SweepandMeasure(float gain, int32_t il)
 {
     Program& p = w_.program();
     p.RangeIndex = 0;
@@ -190,16 +192,15 @@ void TimeRunPanel::SweepandMeasure(const float& gain, const int32_t& il)
     const int chosen = w_.optRef->selected();
     if (chosen >= 0)
         p.VrefVolts = referenceVolts(chosen, w_.txtVREF->Text(), p.VrefVolts);
-    const double k = measure::forceFactor(p.VrefVolts);
+    const double k = transfer::spanFactor(p.VrefVolts);
 
     // The box is read as it stands at the click; a code the 16-bit field cannot carry is refused
     // before anything reaches the force DAC.
-    const auto volts = measure::numberOf(txtForceV->Text());
+    const auto volts = text::parseDecimal(txtForceV->Text());
     const auto code = volts ? timerun::forceCode(*volts, il, k) : std::nullopt;
     if (!code) {
         const QString message = volts
-            ? measure::kOutsideVoltageRange + measure::fixedText(k * (-il / 65535.0), 2) + QStringLiteral(" and ")
-                  + measure::fixedText(k * (1.0 - il / 65535.0), 2)
+            ? measure::outsideVoltageRange(measure::limitTexts(transfer::entryLimits(il, k)))
             : entry::kNotValidNumber;
         entry::refuseEntry(*txtForceV, p.boxes(), message);
         return;

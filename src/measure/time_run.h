@@ -44,7 +44,7 @@ public:
     explicit TimeRunPanel(MeasureTabs& window);
 
     // ---- public operations of the window ----
-    void SweepandMeasure(const float& gain, const int32_t& il);
+    void SweepandMeasure(float gain, int32_t il);
     void minandmaxV();
 
     // ---- handlers ----

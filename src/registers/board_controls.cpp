@@ -13,6 +13,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
 
 namespace board_controls {
 const QString kWordRangeMessage = QStringLiteral("Number too large. Please reenter code between 0 and xFFFFFF.");
@@ -36,6 +39,8 @@ BoardControlsPanel::BoardControlsPanel(RegisterTabs& window, Dps1Panel& dps1) : 
 
     auto* mux = new forms::Frame(area, QStringLiteral("fraMux"), QStringLiteral("QXM9071 CH Select"));
     auto* muxGrid = new QGridLayout(mux);
+    // Tight, so the band over the tabs is no taller than the column of options.
+    muxGrid->setContentsMargins(6, 0, 6, 2);
     muxGrid->setVerticalSpacing(0);
     Check1 = new forms::Check(mux, QStringLiteral("Check1"), QStringLiteral("SWITCH ENABLED"), 1);
     muxGrid->addWidget(Check1, 0, 0);
@@ -43,9 +48,13 @@ BoardControlsPanel::BoardControlsPanel(RegisterTabs& window, Dps1Panel& dps1) : 
     optComp0 = new forms::OptionGroup(&w_.form(), QStringLiteral("optComp0"));
     const QStringList channels = {QStringLiteral("MEASOUT"), QStringLiteral("GND"), QStringLiteral("VREF"),
                                   QStringLiteral("GND")};
-    // One column under "Output", channel 0 on top.
-    for (int i = 0; i < channels.size(); ++i)
-        muxGrid->addWidget(optComp0->add(mux, channels[i], i == 0), 1 + i, 1);
+    // One column under "Output", channel 0 on top, each option a line of text high.
+    for (int i = 0; i < channels.size(); ++i) {
+        QRadioButton* option = optComp0->add(mux, channels[i], i == 0);
+        option->setFixedHeight(std::max(option->fontMetrics().height() + 2,
+                                        option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight) + 2));
+        muxGrid->addWidget(option, 1 + i, 1);
+    }
     area->layout()->addWidget(mux);
 
     cmdREADADC = new forms::Button(area, QStringLiteral("cmdREADADC"), QStringLiteral("READ ADC"),
@@ -122,7 +131,7 @@ void BoardControlsPanel::cmdRESET_Click()
     w_.SPIout(alarmreg::kStatusReadClearWord);
 }
 
-void BoardControlsPanel::Text1_KeyPress(int& keyAscii)
+void BoardControlsPanel::Text1_KeyPress(int keyAscii)
 {
     entry::hexEntryKeyPress(*w_.Text1, keyAscii, w_.program().boxes(),
                            {board_controls::kMaximumWord, std::nullopt, board_controls::kWordRangeMessage},

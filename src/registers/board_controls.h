@@ -32,7 +32,7 @@ public:
     void chkCLEN_Click();
     void cmdREADADC_Click();
     void cmdRESET_Click();
-    void Text1_KeyPress(int& keyAscii);
+    void Text1_KeyPress(int keyAscii);
     void Text1_LostFocus();
     void Command1_Click();
 

@@ -13,12 +13,10 @@
 
 namespace {
 
-// Range messages of the code boxes.
-const QString kRangeA = QStringLiteral("Number too large. Please reenter code between 0 and xFFFF.");
+// Range messages of the code boxes (the one of 16-bit codes is the entry procedure's).
 const QString kRangeB = QStringLiteral("Number too large. Please reenter code between 0 and 7FFF.");
 const QString kRangeC = QStringLiteral("Number too large. Please reenter code between 0 and 0xFFFF.");
 const QString kRangeD = QStringLiteral("Number too small. Please reenter code between 0x8000 and 0xFFFF.");
-const QString kRampEndRange = QStringLiteral("Number too large. Please reenter code between 0 and xFFFF.");
 const QString kRampStepRange = QStringLiteral("Number too large. Please reenter code between 0 and x7F.");
 const QString kRclkDividerRange = QStringLiteral("Number too large. Please reenter code between 0 and xFF.");
 
@@ -291,12 +289,12 @@ bool DacWritePanel::writeCode(forms::Entry& box, int keyAscii, int address, cons
                                   [&](uint32_t value) { load(value, address); });
 }
 
-void DacWritePanel::txtstart_KeyPress(int& KeyAscii)
+void DacWritePanel::txtstart_KeyPress(int KeyAscii)
 {
-    writeCode(*txtstart, KeyAscii, dac::kFinX1, kRangeA);
+    writeCode(*txtstart, KeyAscii, dac::kFinX1, entry::kCode16TooLarge);
 }
 
-void DacWritePanel::txtFINx1_KeyPress(int& KeyAscii)
+void DacWritePanel::txtFINx1_KeyPress(int KeyAscii)
 {
     if (KeyAscii != forms::kEnterKey)
         return;
@@ -308,7 +306,7 @@ void DacWritePanel::txtFINx1_KeyPress(int& KeyAscii)
         return;
     }
     if (*x1 > 0xFFFF) {
-        entry::refuseEntry(*txtFINx1, w_.program().boxes(), kRangeA);
+        entry::refuseEntry(*txtFINx1, w_.program().boxes(), entry::kCode16TooLarge);
         return;
     }
     outputV();
@@ -317,36 +315,36 @@ void DacWritePanel::txtFINx1_KeyPress(int& KeyAscii)
     load(*x1, dac::kFinX1);
 }
 
-void DacWritePanel::txtFINM_KeyPress(int& KeyAscii)
+void DacWritePanel::txtFINM_KeyPress(int KeyAscii)
 {
-    writeCode(*txtFINM, KeyAscii, dac::kFinM, kRangeA);
+    writeCode(*txtFINM, KeyAscii, dac::kFinM, entry::kCode16TooLarge);
 }
 
-void DacWritePanel::txtFINC_KeyPress(int& KeyAscii)
+void DacWritePanel::txtFINC_KeyPress(int KeyAscii)
 {
-    writeCode(*txtFINC, KeyAscii, dac::kFinC, kRangeA);
+    writeCode(*txtFINC, KeyAscii, dac::kFinC, entry::kCode16TooLarge);
 }
 
-void DacWritePanel::txtDGS_KeyPress(int& KeyAscii)
+void DacWritePanel::txtDGS_KeyPress(int KeyAscii)
 {
-    writeCode(*txtDGS, KeyAscii, dac::kDgs, kRangeA);
+    writeCode(*txtDGS, KeyAscii, dac::kDgs, entry::kCode16TooLarge);
 }
 
-void DacWritePanel::OFFSETx1_KeyPress(int Index, int& KeyAscii)
+void DacWritePanel::OFFSETx1_KeyPress(int Index, int KeyAscii)
 {
     if (Index != 0)
         return;
-    if (writeCode(*OFFSETx1_0, KeyAscii, dac::kOffset, kRangeA))
+    if (writeCode(*OFFSETx1_0, KeyAscii, dac::kOffset, entry::kCode16TooLarge))
         outputV();
 }
 
-void DacWritePanel::txtCLLx1_KeyPress(int Index, int& KeyAscii)
+void DacWritePanel::txtCLLx1_KeyPress(int Index, int KeyAscii)
 {
     if (auto it = txtCLLx1.find(Index); it != txtCLLx1.end())
         writeCode(*it->second, KeyAscii, dac::kCllX1, kRangeB, 0x7FFF);
 }
 
-void DacWritePanel::txtCLHx1_KeyPress(int Index, int& KeyAscii)
+void DacWritePanel::txtCLHx1_KeyPress(int Index, int KeyAscii)
 {
     auto it = txtCLHx1.find(Index);
     if (it == txtCLHx1.end())
@@ -374,27 +372,27 @@ void DacWritePanel::resendClampX1(const std::map<int, forms::Entry*>& x1Boxes, i
         load(*code, address);
 }
 
-void DacWritePanel::txtCLLM_KeyPress(int Index, int& KeyAscii)
+void DacWritePanel::txtCLLM_KeyPress(int Index, int KeyAscii)
 {
-    if (auto it = txtCLLM.find(Index); it != txtCLLM.end() && writeCode(*it->second, KeyAscii, dac::kCllM, kRangeA))
+    if (auto it = txtCLLM.find(Index); it != txtCLLM.end() && writeCode(*it->second, KeyAscii, dac::kCllM, entry::kCode16TooLarge))
         resendClampX1(txtCLLx1, Index, dac::kCllX1);
 }
 
-void DacWritePanel::txtCLLC_KeyPress(int Index, int& KeyAscii)
+void DacWritePanel::txtCLLC_KeyPress(int Index, int KeyAscii)
 {
-    if (auto it = txtCLLC.find(Index); it != txtCLLC.end() && writeCode(*it->second, KeyAscii, dac::kCllC, kRangeA))
+    if (auto it = txtCLLC.find(Index); it != txtCLLC.end() && writeCode(*it->second, KeyAscii, dac::kCllC, entry::kCode16TooLarge))
         resendClampX1(txtCLLx1, Index, dac::kCllX1);
 }
 
-void DacWritePanel::txtCLHM_KeyPress(int Index, int& KeyAscii)
+void DacWritePanel::txtCLHM_KeyPress(int Index, int KeyAscii)
 {
-    if (auto it = txtCLHM.find(Index); it != txtCLHM.end() && writeCode(*it->second, KeyAscii, dac::kClhM, kRangeA))
+    if (auto it = txtCLHM.find(Index); it != txtCLHM.end() && writeCode(*it->second, KeyAscii, dac::kClhM, entry::kCode16TooLarge))
         resendClampX1(txtCLHx1, Index, dac::kClhX1);
 }
 
-void DacWritePanel::txtCLHC_KeyPress(int Index, int& KeyAscii)
+void DacWritePanel::txtCLHC_KeyPress(int Index, int KeyAscii)
 {
-    if (auto it = txtCLHC.find(Index); it != txtCLHC.end() && writeCode(*it->second, KeyAscii, dac::kClhC, kRangeA))
+    if (auto it = txtCLHC.find(Index); it != txtCLHC.end() && writeCode(*it->second, KeyAscii, dac::kClhC, entry::kCode16TooLarge))
         resendClampX1(txtCLHx1, Index, dac::kClhX1);
 }
 
@@ -403,15 +401,15 @@ void DacWritePanel::writeComparator(std::array<forms::Entry*, 8>& boxes, int Ind
 {
     if (Index < 0 || Index > 7)
         return;
-    writeCode(*boxes[Index], keyAscii, dac::comparatorAddress(side, Index, k), kRangeA);
+    writeCode(*boxes[Index], keyAscii, dac::comparatorAddress(side, Index, k), entry::kCode16TooLarge);
 }
 
-void DacWritePanel::txtCPLx1_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLx1, Index, KeyAscii, dac::ComparatorSide::CPL, 0); }
-void DacWritePanel::txtCPLM_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLM, Index, KeyAscii, dac::ComparatorSide::CPL, 1); }
-void DacWritePanel::txtCPLC_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPLC, Index, KeyAscii, dac::ComparatorSide::CPL, 2); }
-void DacWritePanel::txtCPHx1_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHx1, Index, KeyAscii, dac::ComparatorSide::CPH, 0); }
-void DacWritePanel::txtCPHM_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHM, Index, KeyAscii, dac::ComparatorSide::CPH, 1); }
-void DacWritePanel::txtCPHC_KeyPress(int Index, int& KeyAscii) { writeComparator(txtCPHC, Index, KeyAscii, dac::ComparatorSide::CPH, 2); }
+void DacWritePanel::txtCPLx1_KeyPress(int Index, int KeyAscii) { writeComparator(txtCPLx1, Index, KeyAscii, dac::ComparatorSide::CPL, 0); }
+void DacWritePanel::txtCPLM_KeyPress(int Index, int KeyAscii) { writeComparator(txtCPLM, Index, KeyAscii, dac::ComparatorSide::CPL, 1); }
+void DacWritePanel::txtCPLC_KeyPress(int Index, int KeyAscii) { writeComparator(txtCPLC, Index, KeyAscii, dac::ComparatorSide::CPL, 2); }
+void DacWritePanel::txtCPHx1_KeyPress(int Index, int KeyAscii) { writeComparator(txtCPHx1, Index, KeyAscii, dac::ComparatorSide::CPH, 0); }
+void DacWritePanel::txtCPHM_KeyPress(int Index, int KeyAscii) { writeComparator(txtCPHM, Index, KeyAscii, dac::ComparatorSide::CPH, 1); }
+void DacWritePanel::txtCPHC_KeyPress(int Index, int KeyAscii) { writeComparator(txtCPHC, Index, KeyAscii, dac::ComparatorSide::CPH, 2); }
 
 // ---- readout ----
 
@@ -436,17 +434,17 @@ void DacWritePanel::rampEntry(forms::Entry& box, int keyAscii, int address, uint
     });
 }
 
-void DacWritePanel::txtRAMP_KeyPress(int& KeyAscii)
+void DacWritePanel::txtRAMP_KeyPress(int KeyAscii)
 {
-    rampEntry(*txtRAMP, KeyAscii, ramp::kEnd, 0xFFFF, kRampEndRange);
+    rampEntry(*txtRAMP, KeyAscii, ramp::kEnd, 0xFFFF, entry::kCode16TooLarge);
 }
 
-void DacWritePanel::txtRampStep_KeyPress(int& KeyAscii)
+void DacWritePanel::txtRampStep_KeyPress(int KeyAscii)
 {
     rampEntry(*txtRampStep, KeyAscii, ramp::kStep, 0x7F, kRampStepRange);
 }
 
-void DacWritePanel::txtRCLKDiv_KeyPress(int& KeyAscii)
+void DacWritePanel::txtRCLKDiv_KeyPress(int KeyAscii)
 {
     rampEntry(*txtRCLKDiv, KeyAscii, ramp::kDivider, 0xFF, kRclkDividerRange);
 }

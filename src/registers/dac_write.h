@@ -15,29 +15,29 @@ public:
     DacWritePanel(RegisterTabs& window, QWidget* vrefFrame);
     void outputV();
 
-    // ---- key handlers ----
-    void txtstart_KeyPress(int& KeyAscii);
-    void txtFINx1_KeyPress(int& KeyAscii);
-    void txtFINM_KeyPress(int& KeyAscii);
-    void txtFINC_KeyPress(int& KeyAscii);
-    void txtDGS_KeyPress(int& KeyAscii);
-    void OFFSETx1_KeyPress(int Index, int& KeyAscii);
-    void txtCLLx1_KeyPress(int Index, int& KeyAscii);
-    void txtCLLM_KeyPress(int Index, int& KeyAscii);
-    void txtCLLC_KeyPress(int Index, int& KeyAscii);
-    void txtCLHx1_KeyPress(int Index, int& KeyAscii);
-    void txtCLHM_KeyPress(int Index, int& KeyAscii);
-    void txtCLHC_KeyPress(int Index, int& KeyAscii);
-    void txtCPLx1_KeyPress(int Index, int& KeyAscii);
-    void txtCPLM_KeyPress(int Index, int& KeyAscii);
-    void txtCPLC_KeyPress(int Index, int& KeyAscii);
-    void txtCPHx1_KeyPress(int Index, int& KeyAscii);
-    void txtCPHM_KeyPress(int Index, int& KeyAscii);
-    void txtCPHC_KeyPress(int Index, int& KeyAscii);
+    // ---- key handlers (each passes the key on unchanged, so takes it by value) ----
+    void txtstart_KeyPress(int KeyAscii);
+    void txtFINx1_KeyPress(int KeyAscii);
+    void txtFINM_KeyPress(int KeyAscii);
+    void txtFINC_KeyPress(int KeyAscii);
+    void txtDGS_KeyPress(int KeyAscii);
+    void OFFSETx1_KeyPress(int Index, int KeyAscii);
+    void txtCLLx1_KeyPress(int Index, int KeyAscii);
+    void txtCLLM_KeyPress(int Index, int KeyAscii);
+    void txtCLLC_KeyPress(int Index, int KeyAscii);
+    void txtCLHx1_KeyPress(int Index, int KeyAscii);
+    void txtCLHM_KeyPress(int Index, int KeyAscii);
+    void txtCLHC_KeyPress(int Index, int KeyAscii);
+    void txtCPLx1_KeyPress(int Index, int KeyAscii);
+    void txtCPLM_KeyPress(int Index, int KeyAscii);
+    void txtCPLC_KeyPress(int Index, int KeyAscii);
+    void txtCPHx1_KeyPress(int Index, int KeyAscii);
+    void txtCPHM_KeyPress(int Index, int KeyAscii);
+    void txtCPHC_KeyPress(int Index, int KeyAscii);
     // ---- ramp ----
-    void txtRAMP_KeyPress(int& KeyAscii);
-    void txtRampStep_KeyPress(int& KeyAscii);
-    void txtRCLKDiv_KeyPress(int& KeyAscii);
+    void txtRAMP_KeyPress(int KeyAscii);
+    void txtRampStep_KeyPress(int KeyAscii);
+    void txtRCLKDiv_KeyPress(int KeyAscii);
     void cmdENRAMP_Click();
     void cmdINTRAMP_Click();
     void cmdReadEnableRamp_Click();

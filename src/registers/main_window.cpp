@@ -99,16 +99,34 @@ frmMAINQX7310::frmMAINQX7310(Program& program)
     vrefLayout->addWidget(new QLabel(QStringLiteral("V"), vref));
     optRef->Click = [this](int index) { optRef_Click(index); };
 
-    sys = new SystemControlPanel(*this);
-    dps1 = new Dps1Panel(*this);
-    dps2 = new Dps2Panel(*this);
-    alarm = new AlarmPanel(*this);
-    dac = new DacWritePanel(*this, vref);
-    dacRead = new DacReadPanel(*this, *dac);
-    boardControls = new BoardControlsPanel(*this, *dps1);
+    sys = std::make_unique<SystemControlPanel>(*this);
+    dps1 = std::make_unique<Dps1Panel>(*this);
+    dps2 = std::make_unique<Dps2Panel>(*this);
+    alarm = std::make_unique<AlarmPanel>(*this);
+    dac = std::make_unique<DacWritePanel>(*this, vref);
+    dacRead = std::make_unique<DacReadPanel>(*this, *dac);
+    boardControls = std::make_unique<BoardControlsPanel>(*this, *dps1);
 
     QX7310->Click = [this](int previous) { QX7310_Click(previous); };
-    program.twins().bind(FormId::frmMAINQX7310, *this);
+    // Each twin by the pointer its builder holds; a control renamed in code no longer builds.
+    using twin::offer;
+    program.twins().bind(FormId::frmMAINQX7310, {
+        offer<twin::tempset>(*sys->tempset),
+        offer<twin::MEASOUTG>(*sys->MEASOUTG),
+        offer<twin::IMEASG>(*sys->IMEASG),
+        offer<twin::chkPD>(*sys->chkPD),
+        offer<twin::chkENABLECH>(*dps1->chkENABLECH),
+        offer<twin::cboCurrent>(*dps1->cboCurrent),
+        offer<twin::cboCompare>(*dps1->cboCompare),
+        offer<twin::cboMEASURE>(*dps1->cboMEASURE),
+        offer<twin::chkCLAMPEN>(*dps1->chkCLAMPEN),
+        offer<twin::cboSysforce>(*dps2->cboSysforce),
+        offer<twin::cboSlew>(*dps2->cboSlew),
+        offer<twin::chkGPO>(*dps2->chkGPO),
+        offer<twin::cboSlave>(*dps2->cboSlave),
+        offer<twin::chk10k>(*dps2->chk10k),
+        offer<twin::optRef>(*optRef)
+    });
     // Wide enough for all ten tab captions without scroll arrows.
     QX7310->setUsesScrollButtons(false);
     QFont tabFont = QX7310->tabBar()->font();
@@ -126,16 +144,8 @@ forms::Entry& frmMAINQX7310::txtFINM() { return *dac->txtFINM; }
 forms::Entry& frmMAINQX7310::txtFINC() { return *dac->txtFINC; }
 forms::Entry& frmMAINQX7310::OFFSETx1_0() { return *dac->OFFSETx1_0; }
 
-frmMAINQX7310::~frmMAINQX7310()
-{
-    delete sys;
-    delete dps1;
-    delete dps2;
-    delete alarm;
-    delete dac;
-    delete dacRead;
-    delete boardControls;
-}
+// Here, where the panels are complete types; they go in reverse order, each before what it uses.
+frmMAINQX7310::~frmMAINQX7310() = default;
 
 forms::BitDisplay* frmMAINQX7310::addBitDisplay(int tab, const QString& name, const QString& frame)
 {
@@ -190,17 +200,17 @@ void frmMAINQX7310::LoadUSB()
     program_.board().LoadUSB(program_.programFolder());
 }
 
-void frmMAINQX7310::SPIout(const int32_t& code)
+// By value: the caller's word goes out, whatever a nested handler does to its image meanwhile.
+void frmMAINQX7310::SPIout(int32_t code)
 {
-    const int32_t word = code;   // the caller's word, whatever a nested handler does to its image
     // A handler still running on a window that was closed meanwhile reaches the window as any
     // other caller does: loading it again, start-up and all, before the word goes out.
     if (isUnloaded()) {
-        program_.SPIout(word);
+        program_.SPIout(code);
         return;
     }
-    Text1->setText(NumberToHex(word, 6));
-    program_.board().USBWrite24(24, word);
+    Text1->setText(NumberToHex(code, 6));
+    program_.board().USBWrite24(24, code);
 }
 
 QString frmMAINQX7310::ListTextBlock(const forms::ListBox& list) const
@@ -208,7 +218,7 @@ QString frmMAINQX7310::ListTextBlock(const forms::ListBox& list) const
     return text::ListTextBlock(list);
 }
 
-void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)
+void frmMAINQX7310::DACLOAD(int32_t lx, int32_t dacadd)
 {
     Program& p = program_;
     if (isUnloaded()) {
@@ -217,8 +227,7 @@ void frmMAINQX7310::DACLOAD(int32_t& lx, int32_t& dacadd)
     }
     p.DacWord = dacadd | lx;
     Text1->setText(NumberToHex(p.DacWord, 6));
-    const int32_t copy = p.DacWord;
-    SPIout(copy);
+    SPIout(p.DacWord);
     paintImage(p.DacWord, &frmMAINQX7310::DecToBin);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <cstdint>
+#include <memory>
 
 class Program;
 class SystemControlPanel;
@@ -17,7 +18,7 @@ class DacWritePanel;
 class DacReadPanel;
 class BoardControlsPanel;
 
-class frmMAINQX7310 : public forms::Form, public RegisterTabs, public ForceDacBoxes, public TabbedForm {
+class frmMAINQX7310 final : public forms::Form, public RegisterTabs, public ForceDacBoxes, public TabbedForm {
     Q_OBJECT
 public:
     explicit frmMAINQX7310(Program& program);
@@ -29,9 +30,9 @@ public:
 
     // ---- public procedures used across windows ----
     void LoadUSB();
-    void SPIout(const int32_t& code) override;
+    void SPIout(int32_t code) override;
     QString ListTextBlock(const forms::ListBox& list) const;
-    void DACLOAD(int32_t& lx, int32_t& dacadd) override;
+    void DACLOAD(int32_t lx, int32_t dacadd) override;
 
     void outputV();
     void optRef_Click(int index);
@@ -71,13 +72,13 @@ public:
     QAction* mnuComp;
     QAction* mnuAbout;
 
-    SystemControlPanel* sys = nullptr;
-    Dps1Panel* dps1 = nullptr;
-    Dps2Panel* dps2 = nullptr;
-    AlarmPanel* alarm = nullptr;
-    DacWritePanel* dac = nullptr;
-    DacReadPanel* dacRead = nullptr;
-    BoardControlsPanel* boardControls = nullptr;
+    std::unique_ptr<SystemControlPanel> sys;
+    std::unique_ptr<Dps1Panel> dps1;
+    std::unique_ptr<Dps2Panel> dps2;
+    std::unique_ptr<AlarmPanel> alarm;
+    std::unique_ptr<DacWritePanel> dac;
+    std::unique_ptr<DacReadPanel> dacRead;       // reads back through dac
+    std::unique_ptr<BoardControlsPanel> boardControls;   // works on dps1
 
 private:
     forms::BitDisplay* addBitDisplay(int tab, const QString& name, const QString& frame);

@@ -6,7 +6,7 @@
 
 class Program;
 
-class frmMEASOUTGAIN : public forms::Form {
+class frmMEASOUTGAIN final : public forms::Form {
     Q_OBJECT
 public:
     explicit frmMEASOUTGAIN(Program& program);

@@ -12,7 +12,7 @@ void addToPage(QWidget* page, QWidget* widget)
     layout->insertWidget(layout->count() - 2, widget);
 }
 
-QString RegisterTabs::NumberToHex(const int32_t& number, int16_t length) const
+QString RegisterTabs::NumberToHex(int32_t number, int16_t length) const
 {
     return text::NumberToHex(number, length);
 }

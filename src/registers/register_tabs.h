@@ -21,8 +21,8 @@ public:
     virtual QWidget* page(int tab) const = 0;
     // Where the board controls sit, outside the tabs.
     virtual QWidget* boardArea() const = 0;
-    virtual void DACLOAD(int32_t& lx, int32_t& dacadd) = 0;
-    QString NumberToHex(const int32_t& number, int16_t length) const;
+    virtual void DACLOAD(int32_t lx, int32_t dacadd) = 0;
+    QString NumberToHex(int32_t number, int16_t length) const;
 
     // Bit displays: each consumes its argument (it ends shifted right by 24); a caller that keeps the
     // word paints a copy.
@@ -39,18 +39,18 @@ public:
     // Paints an image through SavedWord so the image keeps its word.
     void paintImage(int32_t& image, void (RegisterTabs::*routine)(int32_t&));
 
-    forms::Entry* Text1;
-    forms::Label* lblREADSPI;
-    forms::BitDisplay* txtSYS;
-    forms::BitDisplay* txtPMU;
-    forms::BitDisplay* txtDPS2;
-    forms::BitDisplay* txtWALM;
-    forms::BitDisplay* txtDAC;
-    forms::BitDisplay* txtRSYS;
-    forms::BitDisplay* txtRPMU;
-    forms::BitDisplay* txtRDPS2;
-    forms::BitDisplay* txtALM;
-    forms::BitDisplay* txtRDAC;
+    forms::Entry* Text1 = nullptr;
+    forms::Label* lblREADSPI = nullptr;
+    forms::BitDisplay* txtSYS = nullptr;
+    forms::BitDisplay* txtPMU = nullptr;
+    forms::BitDisplay* txtDPS2 = nullptr;
+    forms::BitDisplay* txtWALM = nullptr;
+    forms::BitDisplay* txtDAC = nullptr;
+    forms::BitDisplay* txtRSYS = nullptr;
+    forms::BitDisplay* txtRPMU = nullptr;
+    forms::BitDisplay* txtRDPS2 = nullptr;
+    forms::BitDisplay* txtALM = nullptr;
+    forms::BitDisplay* txtRDAC = nullptr;
 
 protected:
     ~RegisterTabs() = default;

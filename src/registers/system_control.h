@@ -20,6 +20,7 @@ public:
     void chkPD_Click();
     void cmdWRITESYS_Click();
     void readSYS_Click();
+    // The lists take no typing: these discard the key.
     void tempset_KeyPress(int& keyAscii);
     void MEASOUTG_KeyPress(int& keyAscii);
     void IMEASG_KeyPress(int& keyAscii);

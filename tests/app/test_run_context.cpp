@@ -1,5 +1,5 @@
-// The run context of the measurement and diagnostics windows: the sense resistors, the one clock
-// wait rule, and the event pass that tells a run whether its window is still there.
+// The run context of the measurement and diagnostics windows: the one clock wait rule, and the
+// event pass that tells a run whether its window is still there.
 #include "app/run_context.h"
 #include "measure/measure_window.h"
 #include "platform/forms/services.h"
@@ -11,20 +11,11 @@
 
 namespace {
 
-TEST(RunContext, SenseResistorsByRange)
-{
-    const std::vector<float> table = {100000, 20000, 2000, 200, 20, 10, 5};
-    for (int r = 0; r < 7; ++r)
-        EXPECT_EQ(RunContext::senseResistor(r), table[r]) << r;
-    EXPECT_EQ(RunContext::senseResistor(7), 0.0f);
-    EXPECT_EQ(RunContext::senseResistor(-1), 0.0f);
-}
-
 // A clock that answers a list of readings, then keeps the last.
 class ScriptClock : public forms::Clock {
 public:
-    explicit ScriptClock(std::vector<float> readings) : readings_(std::move(readings)) {}
-    float timer() override
+    explicit ScriptClock(std::vector<double> readings) : readings_(std::move(readings)) {}
+    double timer() override
     {
         ++reads;
         return readings_.at(std::min(reads - 1, static_cast<int>(readings_.size()) - 1));
@@ -32,24 +23,30 @@ public:
     int reads = 0;
 
 private:
-    std::vector<float> readings_;
+    std::vector<double> readings_;
 };
 
 struct WaitCase {
     const char* name;
-    float t0, d;
-    std::vector<float> readings;
+    double t0;
+    float d;   // the delays are single precision
+    std::vector<double> readings;
     int reads;   // clock reads until the wait ends
 };
 
 TEST(RunContext, ClockWaitEndsOnceMoreThanTheIntervalHasPassed)
 {
+    // Near 86399.99 s a single-precision clock steps by 1/128 s: these waits end well inside one
+    // such step, at the first read past t0 + d.
     const WaitCase cases[] = {
-        {"Plain", 100.0f, 0.1f, {100.0f, 100.05f, 100.1f, 100.11f}, 4},
-        {"ExactlyTheIntervalIsNotEnough", 100.0f, 0.5f, {100.5f, 100.5f, 100.75f}, 3},
-        {"ZeroWaitNeedsTheClockToMove", 200.0f, 0.0f, {200.0f, 200.01f}, 2},
-        {"MidnightCountsAsElapsed", 86399.95f, 0.1f, {86399.97f, 0.01f, 0.04f, 0.06f}, 4},
-        {"MidnightAfterTheIntervalEndsAtOnce", 86399.9f, 0.05f, {1.0f}, 1},
+        {"Plain", 100.0, 0.1f, {100.0, 100.05, 100.1, 100.11}, 4},
+        {"ExactlyTheIntervalIsNotEnough", 100.0, 0.5f, {100.5, 100.5, 100.75}, 3},
+        {"ZeroWaitNeedsTheClockToMove", 200.0, 0.0f, {200.0, 200.01}, 2},
+        {"TenthOfAMillisecondLateInTheDay", 86399.99, 0.0001f, {86399.99, 86399.99005, 86399.99009, 86399.990101}, 4},
+        {"ZeroWaitLateInTheDay", 86399.99, 0.0f, {86399.99, 86399.99, 86399.990001}, 3},
+        {"MidnightCountsAsElapsed", 86399.95, 0.1f, {86399.97, 0.01, 0.04, 0.06}, 4},
+        {"AcrossMidnightLastsItsDuration", 86399.9999, 0.0002f, {86399.99995, 0.00001, 0.00009, 0.000101}, 4},
+        {"MidnightAfterTheIntervalEndsAtOnce", 86399.9, 0.05f, {1.0}, 1},
     };
     for (const WaitCase& c : cases) {
         ScriptClock clock(c.readings);
@@ -61,18 +58,18 @@ TEST(RunContext, ClockWaitEndsOnceMoreThanTheIntervalHasPassed)
 // A clock that starts again at 0 at midnight, with a cap so a wait that never ends shows up.
 class MidnightClock : public forms::Clock {
 public:
-    float timer() override
+    double timer() override
     {
         ++reads;
         if (reads > 100000)
-            return seconds + 10000.0f;
-        const float now = seconds;
+            return seconds + 10000.0;
+        const double now = seconds;
         seconds += step;
-        if (seconds >= 86400.0f)
-            seconds -= 86400.0f;
+        if (seconds >= 86400.0)
+            seconds -= 86400.0;
         return now;
     }
-    float seconds = 0, step = 0.01f;
+    double seconds = 0, step = 0.01;
     int reads = 0;
 };
 
@@ -84,9 +81,9 @@ protected:
 TEST_F(RunContextTest, ClockWaitsReadTheirStartThenPollTheProgramsClock)
 {
     // A wait of no time reads its start and then the clock once more, which has moved on by then.
-    struct Case { float start, d; int minReads, maxReads; };
-    for (const Case& c : std::vector<Case>{{86399.9f, 0.2f, 20, 25}, {36000.0f, 0.1f, 8, 13}, {86399.99f, 0.05f, 4, 8},
-                                           {100.0f, 0.0f, 2, 2}}) {
+    struct Case { double start; float d; int minReads, maxReads; };
+    for (const Case& c : std::vector<Case>{{86399.9, 0.2f, 21, 23}, {36000.0, 0.1f, 11, 13}, {86399.99, 0.05f, 6, 7},
+                                           {100.0, 0.0f, 2, 2}}) {
         SCOPED_TRACE(c.start);
         auto clock = std::make_unique<MidnightClock>();
         MidnightClock* raw = clock.get();
@@ -101,13 +98,13 @@ TEST_F(RunContextTest, ClockWaitsReadTheirStartThenPollTheProgramsClock)
 
 TEST_F(RunContextTest, WaitFromAnEarlierReadCountsWhatRanSince)
 {
-    rec.clock->seconds = 1000.0f;   // fine enough for 0.01 s steps
-    rec.clock->step = 0.01f;
+    rec.clock->seconds = 1000.0;
+    rec.clock->step = 0.01;
     RunContext& run = w().runContext;
     int reads = 0;
     rec.clock->onRead = [&reads] { ++reads; };
-    const float t0 = run.ReadClock();
-    rec.clock->seconds += 0.5f;   // half a second of work after the read
+    const double t0 = run.ReadClock();
+    rec.clock->seconds += 0.5;   // half a second of work after the read
     run.WaitSecondsFrom(t0, 0.2f);
     EXPECT_EQ(reads, 2) << "the start, then one read already past the interval";
     reads = 0;

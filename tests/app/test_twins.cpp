@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,8 +57,8 @@ TEST_F(Twins, EveryRowReachesTheControlOfItsNameOnEachOfItsWindows)
             EXPECT_EQ(control, program().form(id).findChild<QObject*>(QString::fromLatin1(row.control)))
                 << nameOf(id);
             EXPECT_EQ(control->objectName(), QString::fromLatin1(row.control));
-            const bool kindMatches = row.kind == twin::Kind::List      ? qobject_cast<forms::Combo*>(control) != nullptr
-                                     : row.kind == twin::Kind::Check   ? qobject_cast<forms::Check*>(control) != nullptr
+            const bool kindMatches = row.kind() == twin::Kind::List      ? qobject_cast<forms::Combo*>(control) != nullptr
+                                     : row.kind() == twin::Kind::Check   ? qobject_cast<forms::Check*>(control) != nullptr
                                                                        : qobject_cast<forms::OptionGroup*>(control) != nullptr;
             EXPECT_TRUE(kindMatches) << nameOf(id);
             if (!first)
@@ -135,6 +136,46 @@ TEST_F(Twins, AClosedWindowIsLoadedAgainBeforeTheSetLandsOnItsNewControl)
         QObject* control = program().twins().control(c.window, c.field);
         EXPECT_EQ(control, now.findChild<QObject*>(QString::fromLatin1(twin::row(c.field).control)));
         EXPECT_EQ(shown(control), c.value);
+    }
+}
+
+// The measurement window carries one twin, the reference choice: binding it with anything but
+// exactly that control, of the row's object name, is a programming fault the table stops at.
+TEST(TwinBinding, AWindowsOffersMustBeItsRowsUnderTheirObjectNames)
+{
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "the binding's checks are assertions";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QObject owner;
+    QWidget host;
+    auto reach = [&host](FormId) -> QObject& { return host; };
+    forms::OptionGroup optRef(&owner, QStringLiteral("optRef"));
+    forms::OptionGroup misnamed(&owner, QStringLiteral("optVref"));
+    forms::Check chkPD(&host, QStringLiteral("chkPD"), QStringLiteral("Power Up DPS"));
+
+    TwinTable sound(reach);
+    sound.bind(FormId::frmMeasure, {twin::offer<twin::optRef>(optRef)});
+    EXPECT_EQ(sound.control(FormId::frmMeasure, twin::optRef), &optRef);
+
+    struct Case {
+        const char* what;
+        std::function<void(TwinTable&)> bind;
+    };
+    const Case cases[] = {
+        {"its row left out", [](TwinTable& t) { t.bind(FormId::frmMeasure, {}); }},
+        {"another object name", [&](TwinTable& t) { t.bind(FormId::frmMeasure, {twin::offer<twin::optRef>(misnamed)}); }},
+        {"a row of other windows", [&](TwinTable& t) {
+             t.bind(FormId::frmMeasure, {twin::offer<twin::optRef>(optRef), twin::offer<twin::chkPD>(chkPD)});
+         }},
+        {"its row twice", [&](TwinTable& t) {
+             t.bind(FormId::frmMeasure, {twin::offer<twin::optRef>(optRef), twin::offer<twin::optRef>(optRef)});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwinTable table(reach);
+        EXPECT_DEATH(c.bind(table), "TwinTable::bind");
     }
 }
 

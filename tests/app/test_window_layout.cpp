@@ -19,16 +19,19 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A laptop screen, and what a window manager adds around a window's client area.
-constexpr QSize kScreen{1366, 768};
-constexpr int kTitleBar = 30;
-constexpr int kBorder = 4;
+// A 1366 x 768 laptop less a 40 px panel, and what a window manager adds around a window's client
+// area (borders of 8 px a side; a 40 px title bar with the bottom border).
+constexpr QSize kScreen{1366, 728};
+constexpr QSize kFrame{16, 48};
+// Bit labels no closer than this read as separate words.
+constexpr int kLabelGap = 4;
 
 class WindowSizes;
 
@@ -119,9 +122,66 @@ bool textCut(const QWidget* w)
     return box->fontMetrics().horizontalAdvance(text) > room;
 }
 
+// A page that needs its scroll bar at the window's size: by how many pixels it scrolls.
+QString scrolls(const QWidget* w)
+{
+    auto* page = qobject_cast<const forms::ScrollPage*>(w);
+    if (!page)
+        return {};
+    QStringList by;
+    if (page->verticalScrollBar()->isVisible())
+        by << QStringLiteral("%1 px down").arg(page->verticalScrollBar()->maximum());
+    if (page->horizontalScrollBar()->isVisible())
+        by << QStringLiteral("%1 px across").arg(page->horizontalScrollBar()->maximum());
+    return by.join(QStringLiteral(", "));
+}
+
+// Labels of a bit display whose texts are drawn into their neighbours' or too close to them to read
+// apart, or smaller than the window's own text.
+std::vector<QString> labelsRunTogether(const forms::BitDisplay* display)
+{
+    struct Drawn { QRect text; const QLabel* label; };
+    std::vector<Drawn> row;
+    std::vector<QString> out;
+    for (const QLabel* label : display->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        if (label->font().pointSizeF() < display->window()->font().pointSizeF())
+            out.push_back(QStringLiteral("\"%1\" drawn small").arg(label->text()));
+        // The lines as the label draws them, centred in its place.
+        const QRect room = label->contentsRect();
+        const QRect text = label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap,
+                                                             label->text());
+        if (!room.contains(text))
+            out.push_back(QStringLiteral("\"%1\" wider than its column").arg(label->text()));
+        row.push_back({text.translated(label->pos()), label});
+    }
+    for (size_t i = 0; i < row.size(); ++i)
+        for (size_t k = 0; k < row.size(); ++k) {
+            const Drawn& a = row[i];
+            const Drawn& b = row[k];
+            // b to the right of a, on lines that share a height
+            if (i == k || b.text.left() < a.text.left() || b.text.top() > a.text.bottom() || a.text.top() > b.text.bottom())
+                continue;
+            if (b.text.left() - a.text.right() - 1 < kLabelGap)
+                out.push_back(QStringLiteral("\"%1\" runs into \"%2\"").arg(a.label->text(), b.label->text()));
+        }
+    return out;
+}
+
 std::vector<std::string> faults(const QWidget* window, const QString& where)
 {
     std::vector<std::string> out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (const QString by = scrolls(w); !by.isEmpty())
+            out.push_back((where + QStringLiteral(": the page scrolls ") + by).toStdString());
+        if (auto* display = qobject_cast<const forms::BitDisplay*>(w))
+            for (const QString& fault : labelsRunTogether(display))
+                out.push_back((where + QStringLiteral(": ") + display->objectName() + QStringLiteral(" label ") + fault)
+                                  .toStdString());
+    }
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (w->isWindow() || !w->isVisible() || !isControl(w))
             continue;
@@ -182,7 +242,7 @@ std::vector<std::string> faultsOnEveryPage(QWidget* window)
     return out;
 }
 
-TEST_P(WindowSizes, OpensWithinALaptopScreenWithNothingCutOff)
+TEST_P(WindowSizes, OpensWithinALaptopScreenShowingEveryPageWhole)
 {
     const WindowCase& c = GetParam();
     App& p = program();
@@ -192,8 +252,7 @@ TEST_P(WindowSizes, OpensWithinALaptopScreenWithNothingCutOff)
     ASSERT_TRUE(window.isVisible());
 
     // The offscreen platform draws no frame, so its frame geometry may be the client area alone.
-    const QSize framed = window.frameGeometry().size().expandedTo(
-        window.size() + QSize(2 * kBorder, kTitleBar + 2 * kBorder));
+    const QSize framed = window.frameGeometry().size().expandedTo(window.size() + kFrame);
     EXPECT_LE(framed.width(), kScreen.width()) << window.width() << " x " << window.height();
     EXPECT_LE(framed.height(), kScreen.height()) << window.width() << " x " << window.height();
 

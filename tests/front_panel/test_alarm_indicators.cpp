@@ -127,7 +127,7 @@ TEST_F(AlarmIndicatorsTest, ButtonsReadTheStatusAndShowWordAndAnswer)
         const int32_t answer = 0x430000 | board()->registerValue(0x43);
         const int32_t alarmWord = program().AlarmWord;
         clearLog();
-        (w().alarms->*c.button)->click();
+        ((*w().alarms).*c.button)->click();
         EXPECT_EQ(words(), (std::vector<int32_t>{c.readWord}));
         ASSERT_EQ(calls().size(), 2u);
         EXPECT_EQ(calls()[1].request, boardlink::req::Spi);

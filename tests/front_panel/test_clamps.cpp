@@ -31,14 +31,22 @@ TEST(ClampWord, ConvertsAmperesWithTheRangeResistor)
         {Side::Low, 1, 3, 200, 5.0f, 20, 0, &clamps::kLowPositive},
         {Side::Low, -4, 3, 200, 5.0f, 20, 0, &clamps::kLowTooLarge},
         {Side::Low, 0, 3, 200, 5.0f, 20, 0x0D8000, nullptr},
-        // 2.5 V halves the limit to 1.6 mA whatever the gain
+        // 2.5 V halves the limit to 0.32 V / 200 ohm = 1.6 mA whatever the gain
         {Side::High, 2, 3, 200, 2.5f, 20, 0, &clamps::kHighTooLarge},
         {Side::High, 1, 3, 200, 2.5f, 20, 0x10CFEC, nullptr},
+        {Side::High, 1.59f, 3, 200, 2.5f, 20, 0x10FF13, nullptr},   // 65299.43
+        {Side::High, 1.61f, 3, 200, 2.5f, 20, 0, &clamps::kHighTooLarge},
+        {Side::High, 1.59f, 3, 200, 2.5f, 10, 0x10BF8A, nullptr},   // 49033.72
+        {Side::High, 1.61f, 3, 200, 2.5f, 10, 0, &clamps::kHighTooLarge},
+        {Side::Low, -1.59f, 3, 200, 2.5f, 20, 0x0D00ED, nullptr},   // 236.57
+        {Side::Low, -1.61f, 3, 200, 2.5f, 20, 0, &clamps::kLowTooLarge},
         {Side::High, 1.5f, 3, 200, 2.5f, 10, 0x10BBF1, nullptr},
         {Side::Low, -2, 3, 200, 2.5f, 10, 0, &clamps::kLowTooLarge},
         // the limit stays 0.64 / R with gain 10 at 5 V
         {Side::High, 3, 3, 200, 5.0f, 10, 0x10BBF1, nullptr},
         {Side::High, 3.5f, 3, 200, 5.0f, 10, 0, &clamps::kHighTooLarge},
+        {Side::High, 3.19f, 3, 200, 5.0f, 10, 0x10BFBD, nullptr},   // 49084.87
+        {Side::High, 3.21f, 3, 200, 5.0f, 10, 0, &clamps::kHighTooLarge},
         {Side::High, 1, 0, 100000, 5.0f, 20, 0x1093FB, nullptr},
         {Side::High, 7, 0, 100000, 5.0f, 20, 0, &clamps::kHighTooLarge},
         {Side::High, 20, 4, 20, 5.0f, 20, 0x10CFEC, nullptr},
@@ -68,25 +76,6 @@ TEST(ClampWord, ConvertsAmperesWithTheRangeResistor)
             ASSERT_TRUE(out.word.has_value()) << what << " " << out.refusal.toStdString();
             EXPECT_EQ(*out.word, c.word) << what << std::hex << " got " << *out.word;
         }
-    }
-}
-
-TEST(ClampWord, RangeUnitsAndResistors)
-{
-    struct Case { int range; const char* unit; float scale; double r; };
-    const Case cases[] = {
-        {0, "uA", 0.000001f, 100000}, {1, "uA", 0.000001f, 20000}, {2, "uA", 0.000001f, 2000},
-        {3, "mA", 0.001f, 200},       {4, "mA", 0.001f, 20},
-    };
-    for (const auto& c : cases) {
-        EXPECT_STREQ(clamps::unitCaption(c.range), c.unit);
-        EXPECT_EQ(clamps::unitScale(c.range), c.scale);
-        EXPECT_EQ(clamps::internalResistor(c.range), c.r);
-    }
-    for (int external : {5, 6}) {
-        EXPECT_STREQ(clamps::unitCaption(external), "A");
-        EXPECT_EQ(clamps::unitScale(external), 1.0f);
-        EXPECT_FALSE(clamps::internalResistor(external).has_value());
     }
 }
 
@@ -134,6 +123,10 @@ TEST_F(Clamps, EntriesSendTheirWordOrAreRefused)
         {"0 low", 3, 0, false, false, "0", 0x0D8000, nullptr},
         {"2.5 V: 2 mA high", 3, 1, false, true, "2", 0, &clamps::kHighTooLarge},
         {"2.5 V: 1 mA high", 3, 1, false, true, "1", 0x10CFEC, nullptr},
+        {"2.5 V: 1.59 mA high, below 1.6", 3, 1, false, true, "1.59", 0x10FF13, nullptr},
+        {"2.5 V: 1.61 mA high, above 1.6", 3, 1, false, true, "1.61", 0, &clamps::kHighTooLarge},
+        {"2.5 V: -1.59 mA low", 3, 1, false, false, "-1.59", 0x0D00ED, nullptr},
+        {"2.5 V: -1.61 mA low", 3, 1, false, false, "-1.61", 0, &clamps::kLowTooLarge},
         {"5 V gain 10: 3 mA", 3, 0, true, true, "3", 0x10BBF1, nullptr},
         {"5 V gain 10: limit stays 0.64 / R", 3, 0, true, true, "3.5", 0, &clamps::kHighTooLarge},
         {"1 uA high", 0, 0, false, true, "1", 0x1093FB, nullptr},

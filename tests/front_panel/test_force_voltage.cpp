@@ -72,15 +72,18 @@ TEST(ForceCode, IdealInverseAndCalibratedReadout)
 
 TEST(ForceRounding, CalibratedCodesOnAHalfGoToTheEvenNeighbour)
 {
-    const double k = 5.125 * 5.0;
-    auto volts = [k](double x2) { return x2 / 65536 * k - 32768.0 / 65536 * k; };
-    // F/S: (m + 1) x 65535 / 65536 + (c - 32768) is 32767.5 for c 8000 and 32768.5 for c 8001.
+    // At 5 V with offset 0x8000 a calibrated code x2 gives 25.625 x (x2 - 32768) / 65536 V, one
+    // code 0.0003910064697265625 V.
+    // F/S: (m + 1) x 65535 / 65536 + (c - 32768) is 32767.5 for c 8000 and 32768.5 for c 8001,
+    // both to 32768; 32766.5 for c 7FFF, to 32766.
     struct Span { uint32_t c; double fs; };
-    for (const Span s : {Span{0x8000, volts(32768)}, Span{0x8001, volts(32768)}, Span{0x7FFF, volts(32766)}})
+    for (const Span s : {Span{0x8000, 0.0}, Span{0x8001, 0.0}, Span{0x7FFF, -0.000782012939453125}})
         EXPECT_EQ(force::span({0x8000, 0x7FFF, s.c}, 5.0f).fullScale, s.fs) << std::hex << s.c;
-    // Readout: with gain one half an odd input code gives a calibrated code on a half.
+    // Readout: with gain one half an odd input code gives a calibrated code on a half: 16384.5 to
+    // 16384, 16385.5 to 16386; an even one gives 16385.
     struct Readout { int32_t code; double out; };
-    for (const Readout r : {Readout{0x8001, volts(16384)}, Readout{0x8003, volts(16386)}, Readout{0x8002, volts(16385)}})
+    for (const Readout r : {Readout{0x8001, -6.40625}, Readout{0x8003, -6.405467987060546875},
+                            Readout{0x8002, -6.4058589935302734375}})
         EXPECT_EQ(force::outputVolts(r.code, {0x8000, 0x7FFF, 0x8000}, 5.0f), r.out) << std::hex << r.code;
 }
 
@@ -109,20 +112,26 @@ protected:
 
 TEST_F(ForceVoltage, EntriesWriteTheIdealCodeAndShowTheCalibratedOutput)
 {
+    // F/S of the start codes: 25.625 x 32767 / 65536 at 5 V, half of it at 2.5 V.
+    constexpr float kFs5 = 12.8121089935302734375f, kFs25 = 6.40605449676513671875f;
     struct Case {
         const char* what; const char* m; int reference; const char* entry;
-        int32_t code; const char* readout; const char* fs;
+        int32_t code; const char* readout; const char* fs; float fullScale;
     };
     const Case cases[] = {
-        {"1 V", "FFFF", 0, "1", 0x89FE, "01.000", "12.812"},
-        {"0 V", "FFFF", 0, "0", 0x8000, "00.000", "12.812"},
-        {"-5 V", "FFFF", 0, "-5", 0x4E0C, "-05.000", "12.812"},
-        {"2.5 V ref: 1 V", "FFFF", 1, "1", 0x93FB, "01.000", "06.406"},
-        {"gain one half: -5 V", "7FFF", 0, "-5", 0x4E0C, "-08.906", "00.000"},
-        {"exponent form", "FFFF", 0, "1e0", 0x89FE, "01.000", "12.812"},
-        {"half a code rounds to even", "FFFF", 0, "0.00019550323486328125", 0x8000, "00.000", "12.812"},
-        {"one and a half codes round to even", "FFFF", 0, "0.00058650970458984375", 0x8002, "00.001", "12.812"},
-        {"one code below zero keeps its sign", "FFFF", 0, "-0.0003", 0x7FFF, "-00.000", "12.812"},
+        {"1 V", "FFFF", 0, "1", 0x89FE, "01.000", "12.812", kFs5},
+        {"0 V", "FFFF", 0, "0", 0x8000, "00.000", "12.812", kFs5},
+        {"-5 V", "FFFF", 0, "-5", 0x4E0C, "-05.000", "12.812", kFs5},
+        {"2.5 V ref: 1 V", "FFFF", 1, "1", 0x93FB, "01.000", "06.406", kFs25},
+        {"gain one half: -5 V", "7FFF", 0, "-5", 0x4E0C, "-08.906", "00.000", 0.0f},
+        {"exponent form", "FFFF", 0, "1e0", 0x89FE, "01.000", "12.812", kFs5},
+        {"half a code rounds to even", "FFFF", 0, "0.00019550323486328125", 0x8000, "00.000", "12.812", kFs5},
+        {"one and a half codes round to even", "FFFF", 0, "0.00058650970458984375", 0x8002, "00.001", "12.812", kFs5},
+        {"one code below zero keeps its sign", "FFFF", 0, "-0.0003", 0x7FFF, "-00.000", "12.812", kFs5},
+        // both ends of the span are in it
+        {"exactly Z/S", "FFFF", 0, "-12.8125", 0x0000, "-12.813", "12.812", kFs5},
+        {"exactly F/S", "FFFF", 0, "12.8121089935302734375", 0xFFFF, "12.812", "12.812", kFs5},
+        {"exactly Z/S at 2.5 V", "FFFF", 1, "-6.40625", 0x0000, "-06.406", "06.406", kFs25},
     };
     for (const auto& c : cases) {
         destroy();
@@ -144,8 +153,7 @@ TEST_F(ForceVoltage, EntriesWriteTheIdealCodeAndShowTheCalibratedOutput)
         EXPECT_EQ(w().txtWrite->Text(), hex6(0x080000 | c.code)) << c.what;
         EXPECT_EQ(program().DacWord, 0x080000 | c.code) << c.what;
         EXPECT_EQ(w().txtV->Text(), QString::fromLatin1(c.entry).toUpper()) << c.what;
-        EXPECT_EQ(program().FullScaleV, static_cast<float>(force::span({0x8000, c.m[0] == 'F' ? 0xFFFFu : 0x7FFFu, 0x8000},
-                                                                      program().VrefVolts).fullScale));
+        EXPECT_EQ(program().FullScaleV, c.fullScale) << c.what;
         EXPECT_EQ(board()->registerValue(0x08), c.code) << c.what;
     }
 }
@@ -154,7 +162,7 @@ TEST_F(ForceVoltage, ZeroScaleHoldsItsExactValue)
 {
     enter(w().txtV, QStringLiteral("1"));
     EXPECT_EQ(program().ZeroScaleV, -12.8125f);
-    EXPECT_EQ(program().FullScaleV, static_cast<float>(12.8125 - 25.625 / 65536));
+    EXPECT_EQ(program().FullScaleV, 12.8121089935302734375f);
 }
 
 TEST_F(ForceVoltage, OutsideTheSpanIsRefusedAfterTheRangeWrites)
@@ -277,7 +285,7 @@ TEST_F(ForceVoltage, OffsetEntryIsNormalisedOrRefused)
     struct Case { const char* text; const char* shown; int32_t word; const QString* message; };
     const Case cases[] = {
         {"abc", "0ABC", 0x0B0ABC, nullptr},
-        {"12345", nullptr, 0, &force::kOffsetRange},
+        {"12345", nullptr, 0, &entry::kCode16TooLarge},
         {"xyz", nullptr, 0, &entry::kNotValidNumber},
     };
     for (const auto& c : cases) {
@@ -296,7 +304,7 @@ TEST_F(ForceVoltage, OffsetEntryIsNormalisedOrRefused)
             EXPECT_EQ(dac().OFFSETx1_0->Text(), QString::fromLatin1(c.shown));
         }
     }
-    EXPECT_EQ(force::kOffsetRange, QStringLiteral("Number too large. Please reenter code between 0 and xFFFF."));
+    EXPECT_EQ(entry::kCode16TooLarge, QStringLiteral("Number too large. Please reenter code between 0 and xFFFF."));
 }
 
 TEST_F(ForceVoltage, ReferenceChoiceRefreshesTheSpanAndSendsNothing)

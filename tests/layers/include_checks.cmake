@@ -40,6 +40,7 @@ set(QX_INCLUDE_CASES
   "qx_diagnostics   measure/measure_window.h              refuses"
   "qx_diagnostics   registers/main_window.h               refuses"
   "qx_top           top/app.h                             builds"
+  "qx_top           support/recording_services.h          refuses"
 )
 
 set(QX_INCLUDE_CHECKS ${CMAKE_CURRENT_BINARY_DIR}/include_checks)

@@ -1,5 +1,5 @@
 #include "link/board_link.h"
-#include "platform/forms/services.h"
+#include "support/recording_services.h"
 #include "platform/simboard/simboard.h"
 #include "platform/usblink/usblink.h"
 #include "support/fixture.h"

@@ -1,7 +1,7 @@
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/services.h"
+#include "support/recording_services.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,6 +70,18 @@ TEST(ParseDecimal, ReadsAFiniteNumberOrNothing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(text::parseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(ParseSingle, ReadsANumberThatSinglePrecisionHolds)
+{
+    struct Case { const char* text; std::optional<float> value; };
+    const Case cases[] = {
+        {"5", 5.0f}, {" -2.5 ", -2.5f}, {"0.4", 0.4f}, {"-12.8125", -12.8125f}, {"3e38", 3e38f},
+        {"1e39", std::nullopt}, {"-1e60", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+        {"inf", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::parseSingle(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(ParseHex, ReadsTheWholeTextAsAnUnsigned32BitNumber)

@@ -280,9 +280,14 @@ TEST_F(MeasureWindowTest, AClickOnTheSelectedOtherTakesTheNewEntry)
 TEST_F(MeasureWindowTest, SweepReadsTheReferenceFromItsOwnOptions)
 {
     // The reference buttons of this window decide, whatever VrefVolts held before PLOT.
-    struct Case { int option; QString other; float before; float vref; };
-    for (const Case& c : std::vector<Case>{{0, "2", 2.5f, 5.0f}, {1, "2", 5.0f, 2.5f}, {2, "3", 5.0f, 3.0f},
-                                           {2, "4.5", 2.5f, 4.5f}}) {
+    // The codes of -1 V and 1 V at the offset 32768 and of a 1000 mV step: 32768 -+ 65536 / K,
+    // K = 5.125 x the reference (at 5 V 30210.498, 35325.502 and 2557.502).
+    struct Case { int option; QString other; float before; float vref; const char* start; const char* end;
+                  const char* step; };
+    for (const Case& c : std::vector<Case>{{0, "2", 2.5f, 5.0f, "7602", "89FE", "9FE"},
+                                           {1, "2", 5.0f, 2.5f, "6C05", "93FB", "13FB"},
+                                           {2, "3", 5.0f, 3.0f, "6F59", "90A7", "10A7"},
+                                           {2, "4.5", 2.5f, 4.5f, "74E6", "8B1A", "B1A"}}) {
         SCOPED_TRACE(c.vref);
         make({});
         rec.clock->step = 0.01f;
@@ -296,12 +301,9 @@ TEST_F(MeasureWindowTest, SweepReadsTheReferenceFromItsOwnOptions)
         w().sweep->cmdPlot->click();
         ASSERT_TRUE(boxes().empty());
         EXPECT_EQ(program().VrefVolts, c.vref);
-        const double k = 5.125 * static_cast<double>(c.vref);
-        const auto code = [&](double v) { return static_cast<int>(std::nearbyint((v + 0.5 * k) * 65536 / k)); };
-        EXPECT_EQ(w().sweep->txtstart->Text(), QString::number(code(-1), 16).toUpper());
-        EXPECT_EQ(w().sweep->txtend->Text(), QString::number(code(1), 16).toUpper());
-        EXPECT_EQ(w().sweep->txtstepcode->Text(),
-                  QString::number(static_cast<int>(std::nearbyint(65536 * 1.0 / k)), 16).toUpper());
+        EXPECT_EQ(w().sweep->txtstart->Text(), QString::fromLatin1(c.start));
+        EXPECT_EQ(w().sweep->txtend->Text(), QString::fromLatin1(c.end));
+        EXPECT_EQ(w().sweep->txtstepcode->Text(), QString::fromLatin1(c.step));
     }
 }
 
@@ -500,7 +502,10 @@ TEST_P(SweepTest, PointsRowsExtremesChartAndLinearity)
     ASSERT_EQ(r.size(), 2 * n + 4);
     EXPECT_EQ(r[0], QString("temp\tSWEEPDAC\tDACCODE(TEMP)\tVoltage\tADC\tADC Measured Voltage\t") +
                         (c.mode == 0 ? "Measured Voltage" : "Measured Current") + "\tsample time");
-    const double k = k5();
+    // At 5 V one FIN code is 25.625 / 65536 = 0.0003910064697265625 V and the offset code 100
+    // shifts the output by 0.03910064697265625 V; one ADC code is 5 / 65536 = 0.0000762939453125 V.
+    constexpr double kVoltsPerCode = 0.0003910064697265625, kOffsetVolts = 0.03910064697265625;
+    constexpr double kAdcVoltsPerCode = 0.0000762939453125;
     std::vector<double> measured, adcVolts;
     float t = 0.05f;
     for (int i = 0; i <= n; ++i) {
@@ -509,12 +514,12 @@ TEST_P(SweepTest, PointsRowsExtremesChartAndLinearity)
         for (int a : adc[i])
             sum += a;
         const double a = sum / static_cast<double>(adc[i].size());
-        const double va = a * 5 / 65536;
-        const double mv = 5 * va - k * offset / 65536;
+        const double va = a * kAdcVoltsPerCode;
+        const double mv = 5 * va - kOffsetVolts;
         const double value = c.mode == 0 ? mv : mv / static_cast<double>(20.0f * 200.0f);
         measured.push_back(value);
         adcVolts.push_back(va);
-        const double volts = 5.125 * c.codes[i] * 5.0 / 65536 - 5.0 * 5.125 * offset / 65536;
+        const double volts = (c.codes[i] - offset) * kVoltsPerCode;
         const QStringList f = r[1 + i].split('\t');
         ASSERT_EQ(f.size(), 8);
         EXPECT_EQ(f[0], QString::number(i));
@@ -712,14 +717,14 @@ TEST_F(MeasureWindowTest, AStepBeyondTheSpanMeasuresTheStartAlone)
         clearLog();
         w().sweep->cmdPlot->click();
         EXPECT_TRUE(boxes().empty());
-        const int start = static_cast<int>(std::nearbyint((-1 + 0.5 * k5()) * 65536 / k5()));
+        const int start = 0x7602;   // -1 V at the offset 32768: 30210.498 codes
         std::vector<int32_t> fin;
         for (int32_t word : words())
             if ((word & 0xFF0000) != 0x010000 && (word & 0xFF0000) != 0x020000 && (word & 0x800000) == 0)
                 fin.push_back(word);
         EXPECT_EQ(fin, std::vector<int32_t>{0x080000 | start});
         // The word of the next point: the loop limited the code to the end code.
-        const int end = static_cast<int>(std::nearbyint((1 + 0.5 * k5()) * 65536 / k5()));
+        const int end = 0x89FE;     // 1 V: 35325.502
         EXPECT_EQ(w().Text1->Text(), QString::number(0x080000 | end, 16).toUpper());
         const QStringList r = rows();
         ASSERT_EQ(r.size(), 4);

@@ -32,33 +32,14 @@ TEST(SweepMath, WholeNumberOfATypedText)
     }
 }
 
-TEST(SweepMath, CodeOfAVoltage)
+TEST(SweepMath, VoltageBoxLimitsInTheirMessage)
 {
-    struct Case { double volts; int32_t offset; float vref; double code; };
-    const std::vector<Case> cases = {
-        {0.0, 0, 5.0f, 0},
-        {0.0, 32768, 5.0f, 32768},
-        {-5.0, 32768, 5.0f, 32768 - 12787.5122 < 0 ? 0 : std::nearbyint(32768 - 5.0 * 65536 / 25.625)},
-        {5.0, 32768, 5.0f, std::nearbyint(32768 + 5.0 * 65536 / 25.625)},
-        {12.8125, 0, 2.5f, 65536},
-        // Half a code rounds to even.
-        {0.5 * 25.625 / 65536, 0, 5.0f, 0},
-        {1.5 * 25.625 / 65536, 0, 5.0f, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.volts);
-        EXPECT_EQ(codeOfVolts(c.volts, c.offset, forceFactor(c.vref)), c.code);
-    }
-}
-
-TEST(SweepMath, VoltsOfACode)
-{
-    struct Case { double code; float vref; int32_t offset; double volts; };
-    for (const Case& c : std::vector<Case>{{32768, 5.0f, 32768, 0.0}, {65535, 5.0f, 0, 25.625 * 65535 / 65536},
-                                           {0, 2.5f, 32768, -6.40625}, {49152, 5.0f, 32768, 6.40625}}) {
-        SCOPED_TRACE(c.code);
-        EXPECT_DOUBLE_EQ(voltsOfCode(c.code, c.vref, c.offset), c.volts);
-    }
+    // K = 12.8125 (2.5 V) and OFFSET = 32768: the limits -6.41 and 6.41, right after "are".
+    const LimitTexts texts = limitTexts(transfer::entryLimits(32768, 12.8125));
+    EXPECT_EQ(texts.low, QStringLiteral("-6.41"));
+    EXPECT_EQ(texts.high, QStringLiteral("6.41"));
+    EXPECT_TRUE(outsideVoltageRange(texts).endsWith(QStringLiteral("settings are-6.41 and 6.41")));
+    EXPECT_TRUE(outsideVoltageRange(texts).startsWith(kOutsideVoltageRange));
 }
 
 TEST(SweepMath, StepCodeAndPointCounts)
@@ -67,7 +48,7 @@ TEST(SweepMath, StepCodeAndPointCounts)
     for (const Case& c : std::vector<Case>{{1000.0f, 5.0f, 2558}, {1000.0f, 2.5f, 5115}, {0.0f, 5.0f, 0},
                                            {0.1f, 5.0f, 0}, {0.6f, 5.0f, 2}, {-1000.0f, 5.0f, -2558}}) {
         SCOPED_TRACE(c.millivolts);
-        EXPECT_EQ(stepCodeOf(c.millivolts, forceFactor(c.vref)), c.step);
+        EXPECT_EQ(stepCodeOf(c.millivolts, transfer::spanFactor(c.vref)), c.step);
     }
     struct Points { double start, end, step, n, loop; };
     for (const Points& c : std::vector<Points>{{0, 10, 4, 2, 3}, {0, 14, 4, 4, 4}, {0, 11, 4, 3, 3},

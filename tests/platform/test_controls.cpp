@@ -1,6 +1,6 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/registry.h"
-#include "platform/forms/services.h"
+#include "support/recording_services.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

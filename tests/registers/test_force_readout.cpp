@@ -28,6 +28,10 @@ const std::vector<ReadoutCase>& readoutCases()
         {"gain", 0, "8000", "7FFF", "8000", "0", "06.406"},
         {"offset register", 0, "4000", "FFFF", "9000", "8000", "-04.805"},
         {"upper limit 65536", 0, "FFFF", "FFFF", "FFFF", "0", "25.625"},
+        // x2 = 98302 stops at 65536: 12.8125 above the offset, where 65535 would show 12.812
+        {"upper limit at mid-scale offset", 0, "FFFF", "FFFF", "FFFF", "8000", "12.813"},
+        // x2 = 0.75 x 0xFFFE + 0x4001 = 65535.5 lies within the limit and keeps its half code
+        {"half a code below the upper limit", 0, "FFFE", "BFFF", "C001", "8000", "12.812"},
         {"lower limit 0", 0, "0", "FFFF", "0", "4000", "-06.406"},
         {"empty m box", 0, "8000", "", "8000", "2000", "-03.203"},
         {"unreadable c counts as 0", 0, "C000", "FFFF", "zz", "0", "06.406"},

@@ -228,15 +228,11 @@ TEST_F(StartUp, DacLoadBuildsShowsSendsAndPaints)
     App& p = program();
     frmMAINQX7310& w = p.frmMAINQX7310();
     clearLog();
-    int32_t code = 0x8000;
-    int32_t address = 0x080000;
-    w.DACLOAD(code, address);
+    w.DACLOAD(0x8000, 0x080000);
     EXPECT_EQ(p.DacWord, 0x088000);
     EXPECT_EQ(w.Text1->Text(), QStringLiteral("088000"));
     EXPECT_EQ(words(), (std::vector<int32_t>{0x088000}));
     EXPECT_EQ(w.txtDAC->bits(), bitsOf(0x088000));
-    EXPECT_EQ(code, 0x8000);
-    EXPECT_EQ(address, 0x080000);
 }
 
 TEST_F(StartUp, ExitEndsTheProcessAndSendsNothing)
@@ -321,10 +317,13 @@ TEST_F(StartUp, SpiOutAndDacLoadOnAClosedWindowReloadItFirst)
     struct Case { const char* what; int32_t sent; std::function<void(frmMAINQX7310&)> call; };
     const Case cases[] = {
         {"SPIout", 0x01F000, [](frmMAINQX7310& w) { w.SPIout(0x01F000); }},
-        {"DACLOAD", 0x088000, [](frmMAINQX7310& w) {
-             int32_t code = 0x8000, address = 0x080000;
-             w.DACLOAD(code, address);
+        // Handed the image itself, which the start-up sets back: the caller's word still goes out.
+        {"the program's SPIout of an image", 0x02D950, [this](frmMAINQX7310&) {
+             App& p = program();
+             p.PmuWord = 0x02D950;
+             p.SPIout(p.PmuWord);
          }},
+        {"DACLOAD", 0x088000, [](frmMAINQX7310& w) { w.DACLOAD(0x8000, 0x080000); }},
     };
     for (const auto& c : cases) {
         App& p = program();

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh program on a simulated board with recording services, for every test.
-#include "platform/forms/services.h"
+#include "support/recording_services.h"
 #include "platform/usblink/usblink.h"
 #include "top/app.h"
 

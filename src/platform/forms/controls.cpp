@@ -275,7 +275,8 @@ BitDisplay::BitDisplay(QWidget* parent, const QString& name, const QStringList& 
 {
     setObjectName(name);
     grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setHorizontalSpacing(1);
+    // Labels at the window's own font need a gap of their own, or neighbouring ones read as one word.
+    grid_->setHorizontalSpacing(kLabelGap);
     grid_->setVerticalSpacing(1);
     for (int bit = 0; bit < 24 && bit < labels.size(); ++bit)
         bit_[bit].label = labels[bit];
@@ -289,12 +290,6 @@ void BitDisplay::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-QFont BitDisplay::smallFont() const
-{
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.75);
-    return small;
-}
 
 void BitDisplay::build()
 {
@@ -333,7 +328,6 @@ void BitDisplay::showIfShown(QWidget* part)
 void BitDisplay::addCaption(const Group& g)
 {
     auto* caption = new QLabel(g.caption, this);
-    caption->setFont(smallFont());
     caption->setAlignment(Qt::AlignCenter);
     caption->setFrameShape(QFrame::Box);
     caption->setWordWrap(true);
@@ -348,7 +342,7 @@ void BitDisplay::addLabel(int bit)
     if (b.span == 0)
         return;
     auto* label = new QLabel(b.label, this);
-    QFont f = smallFont();
+    QFont f = font();
     f.setBold(b.labelBold);
     label->setFont(f);
     label->setAlignment(Qt::AlignCenter);

@@ -172,7 +172,7 @@ private:
         bool one = false, labelBold = false, boxBold = false;
     };
     bool built() const { return !boxes_.empty(); }
-    QFont smallFont() const;
+    static constexpr int kLabelGap = 6;
     void addCaption(const Group& group);
     void addLabel(int bit);
     void showIfShown(QWidget* part);

@@ -15,8 +15,12 @@ namespace forms {
 
 class Registry;
 
-// The largest client area a window opens at: a 1366 x 768 screen less a title bar and a frame.
-inline constexpr QSize kScreenFit{1350, 720};
+// The screen every window must fit, its frame included: a 1366 x 768 laptop less a 40 px panel.
+inline constexpr QSize kScreen{1366, 728};
+// What a window manager adds around a client area: borders, and a title bar with the borders.
+inline constexpr QSize kFrameAllowance{16, 48};
+// The largest client area a window opens at.
+inline constexpr QSize kScreenFit = kScreen - kFrameAllowance;
 
 class Form : public QMainWindow {
     Q_OBJECT

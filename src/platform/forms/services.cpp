@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QMessageBox>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 namespace forms {
@@ -49,13 +51,34 @@ public:
     void doEvents() override { QCoreApplication::processEvents(); }
 };
 
+constexpr double kSecondsPerDay = 86400.0;
+
 class DesktopClock : public Clock {
 public:
-    float timer() override
+    DesktopClock(const SecondsSource& timeOfDay, SecondsSource monotonic)
+        : monotonic_(std::move(monotonic)), anchor_(timeOfDay()), start_(monotonic_())
     {
-        return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
     }
+    double timer() override
+    {
+        return std::fmod(anchor_ + (monotonic_() - start_), kSecondsPerDay);
+    }
+
+private:
+    SecondsSource monotonic_;
+    double anchor_;   // the time of day when the clock was made
+    double start_;    // the monotonic clock then
 };
+
+double localTimeOfDay()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 class DesktopProcessEnd : public ProcessEnd {
 public:
@@ -65,56 +88,20 @@ public:
 
 }  // namespace
 
+std::unique_ptr<Clock> desktopClock(SecondsSource timeOfDay, SecondsSource monotonic)
+{
+    return std::make_unique<DesktopClock>(timeOfDay ? timeOfDay : localTimeOfDay,
+                                          monotonic ? std::move(monotonic) : steadySeconds);
+}
+
 Services desktopServices()
 {
     Services s;
     s.messageBoxes = std::make_unique<DesktopMessageBoxes>();
     s.clipboard = std::make_unique<DesktopClipboard>();
     s.eventPass = std::make_unique<DesktopEventPass>();
-    s.clock = std::make_unique<DesktopClock>();
+    s.clock = desktopClock();
     s.processEnd = std::make_unique<DesktopProcessEnd>();
-    return s;
-}
-
-int RecordingMessageBoxes::show(const QString& text, const QString& title, Icon icon, Buttons buttons)
-{
-    const ShownBox box{text, title, icon, buttons};
-    shown.push_back(box);
-    // A copy: the hook may show a box of its own, which moves the recorded ones.
-    if (onShow)
-        onShow(box);
-    if (!answers.empty()) {
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    return buttons == Buttons::YesNo ? AnswerYes : AnswerOk;
-}
-
-void RecordingEventPass::doEvents()
-{
-    ++passes;
-    if (onPass)
-        onPass();
-    if (processQtEvents)
-        QCoreApplication::processEvents();
-}
-
-Services recordingServices(RecordingServices* out)
-{
-    Services s;
-    auto boxes = std::make_unique<RecordingMessageBoxes>();
-    auto clip = std::make_unique<RecordingClipboard>();
-    auto pass = std::make_unique<RecordingEventPass>();
-    auto clock = std::make_unique<ManualClock>();
-    auto end = std::make_unique<RecordingProcessEnd>();
-    if (out)
-        *out = {boxes.get(), clip.get(), pass.get(), clock.get(), end.get()};
-    s.messageBoxes = std::move(boxes);
-    s.clipboard = std::move(clip);
-    s.eventPass = std::move(pass);
-    s.clock = std::move(clock);
-    s.processEnd = std::move(end);
     return s;
 }
 

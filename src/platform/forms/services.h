@@ -1,11 +1,10 @@
 #pragma once
 // Services a running program reaches the desktop through. The program gets the real ones;
-// tests get recording ones that answer at once and run on their own clock.
+// tests and the bench get recording ones (tests/support/recording_services.h) that answer at
+// once and run on their own clock.
 #include <QString>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace forms {
 
@@ -35,11 +34,12 @@ public:
     virtual void doEvents() = 0;
 };
 
-// Seconds since midnight, in single precision like the busy waits expect.
+// Seconds since local midnight, in double precision: the busy waits end on it, so a read must be
+// fine (10 us or better) and cheap at any hour.
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual float timer() = 0;
+    virtual double timer() = 0;
 };
 
 class ProcessEnd {
@@ -60,70 +60,11 @@ struct Services {
 // The desktop's own services.
 Services desktopServices();
 
-// ---- recording services for tests ----
-
-struct ShownBox {
-    QString text, title;
-    Icon icon;
-    Buttons buttons;
-};
-
-class RecordingMessageBoxes : public MessageBoxes {
-public:
-    int show(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-    std::vector<ShownBox> shown;
-    std::deque<int> answers;              // next answers; OK (or Yes) when empty
-    std::function<void(const ShownBox&)> onShow;   // runs while the box is "open"
-};
-
-class RecordingClipboard : public Clipboard {
-public:
-    void clear() override { content.clear(); ++clears; }
-    void setText(const QString& t) override { content = t; }
-    QString text() const override { return content; }
-    QString content;
-    int clears = 0;
-};
-
-// A clock that moves only when asked; each read may advance it by `step`.
-class ManualClock : public Clock {
-public:
-    float timer() override
-    {
-        if (onRead)
-            onRead();
-        const float now = seconds;
-        seconds += step;
-        return now;
-    }
-    float seconds = 36000.0f;
-    float step = 0.0f;
-    std::function<void()> onRead;   // lets a test look at the windows while a wait reads the clock
-};
-
-class RecordingEventPass : public EventPass {
-public:
-    void doEvents() override;
-    int passes = 0;
-    std::function<void()> onPass;          // a test's stand-in for the user acting meanwhile
-    bool processQtEvents = true;
-};
-
-class RecordingProcessEnd : public ProcessEnd {
-public:
-    void end() override { ++ends; }
-    int ends = 0;
-};
-
-struct RecordingServices {
-    RecordingMessageBoxes* boxes;
-    RecordingClipboard* clipboard;
-    RecordingEventPass* eventPass;
-    ManualClock* clock;
-    RecordingProcessEnd* processEnd;
-};
-
-// Services for a test, and plain pointers to them for its assertions.
-Services recordingServices(RecordingServices* out);
+// The desktop clock: the local time of day is taken once, when the clock is made, and every read
+// adds what a monotonic clock has counted since, wrapping at midnight. A read is a call into the
+// monotonic clock alone (no system call, no time-zone lookup). Both sources can be given, in
+// seconds: a bench or test anchors the clock at the hour it wants, or counts the reads.
+using SecondsSource = std::function<double()>;
+std::unique_ptr<Clock> desktopClock(SecondsSource timeOfDay = {}, SecondsSource monotonic = {});
 
 }  // namespace forms
