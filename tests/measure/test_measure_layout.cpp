@@ -18,9 +18,6 @@
 
 namespace {
 
-// A 1366 x 768 screen less a 40 px panel, less the frame a window manager draws (16 x 48).
-constexpr QSize kClientRoom{1350, 680};
-
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -34,21 +31,20 @@ protected:
         ProgramFixture::SetUp();
         rec.clock->step = 0.01f;
     }
-    // Opened as a user opens it, on the laptop's room.
+    // Opened as a user opens it, within a laptop screen less its panel and the window's frame.
     frmMeasure& opened()
     {
         frmMeasure& w = program().frmMeasure();
         w.showModeless();
-        EXPECT_LE(w.width(), forms::kScreenFit.width());
-        EXPECT_LE(w.height(), forms::kScreenFit.height());
-        w.resize(w.size().boundedTo(kClientRoom));
         settle();
+        EXPECT_LE(w.width(), 1350);
+        EXPECT_LE(w.height(), 680);
         return w;
     }
     static QRect placeIn(QWidget* w, QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 };
 
-TEST_F(MeasureLayoutTest, NoTabScrollsInTheLaptopsRoom)
+TEST_F(MeasureLayoutTest, NoTabScrollsAtTheOpeningSize)
 {
     frmMeasure& w = opened();
     for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
