@@ -37,6 +37,9 @@ constexpr int kMostTicks = 10;
 // whole.
 constexpr qreal kMarkerRoom = kMarkerSize / 2 + 2;
 
+// The least a chart may be squeezed to, its labels still apart.
+constexpr QSizeF kLeastSize{160, 120};
+
 // The unit prefix of a power of a thousand; an exponent beyond them is written out.
 QString prefixOf(int exponent)
 {
@@ -123,6 +126,9 @@ void StripChart::build()
     QChart* c = QChartView::chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
+    // The view takes the chart's least size as its own least; a category axis would ask room for
+    // every label side by side. The windows give the charts their least sizes.
+    c->setMinimumSize(kLeastSize);
     // One line series: its own point markers are painted with the line, no item per point.
     line_ = new QLineSeries(c);
     line_->setMarkerSize(kMarkerSize);
