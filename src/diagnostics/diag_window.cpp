@@ -1,6 +1,7 @@
 #include "diagnostics/diag_window.h"
 
 #include "app/program.h"
+#include "diagnostics/temp_sensor.h"
 #include "link/text_routines.h"
 #include "platform/chart/strip_chart.h"
 #include "words/alarm.h"
@@ -64,6 +65,24 @@ forms::Frame* diagPathFrame(QWidget* parent, const QString& name, const QString&
     return frame;
 }
 
+// The option blocks of the TSENSE frame: two rows of four, close together, so the frame beside the
+// word boxes takes little of the window's height.
+QGridLayout* compactGrid(QWidget* block)
+{
+    auto* grid = new QGridLayout(block);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(0);
+    return grid;
+}
+
+// A frame that a tab hides keeps its room, so nothing else moves when the tab changes.
+void keepRoomWhenHidden(QWidget* frame)
+{
+    QSizePolicy policy = frame->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    frame->setSizePolicy(policy);
+}
+
 QLabel* helpLabel(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -75,8 +94,8 @@ QLabel* helpLabel(QWidget* parent, const QString& text)
 }  // namespace
 
 frmDIAG::frmDIAG(Program& program)
-    : forms::Form(program.registry(), QStringLiteral("frmDIAG"), QStringLiteral("QX7310 DIAGNOSTIC REGISTER & QXT3802")), program_(program),
-      runContext(program, *this)
+    : forms::Form(program.registry(), QStringLiteral("frmDIAG"), QStringLiteral("QX7310 DIAGNOSTIC REGISTER & QXT3802")),
+      DiagTabs(program)
 {
     mnuClose = menuItem("File", "mnuClose", "Close", [this] { mnuClose_Click(); });
     menuExit = menuItem("File", "menuExit", "Exit", [this] { menuExit_Click(); });
@@ -86,8 +105,6 @@ frmDIAG::frmDIAG(Program& program)
     menuAbout = menuItem("Help", "menuAbout", "About", [this] { menuAbout_Click(); });
 
     buildRegisterTabs();
-    // Room for the thermal log's chart.
-    resize(forms::kScreenFit);
 }
 
 frmDIAG::~frmDIAG() = default;
@@ -201,15 +218,16 @@ void frmDIAG::buildRegisterTabs()
     col1->addStretch(1);
 
     // ---- tab 2: temperature sensor ----
-    buildTemperatureTab(tab2);
+    tempSensor = std::make_unique<TempSensorPanel>(*this, tab2);
 
     // ---- outside the tabs: TSENSE options and the write bit display ----
     frmDIAGA = new forms::Frame(central, QStringLiteral("frmDIAGA"), QStringLiteral("TSENSE SELECT"));
     auto* tsense = new QHBoxLayout(frmDIAGA);
+    tsense->setContentsMargins(6, 2, 6, 4);
     optTSENSE = new forms::OptionGroup(this, QStringLiteral("optTSENSE"));
     tsense->addWidget(optTSENSE->add(frmDIAGA, QStringLiteral("DISABLED")));
     auto* cool = new forms::Frame(frmDIAGA, QStringLiteral("fraCOOL"), QStringLiteral("COOL BLOCK"));
-    auto* coolGrid = new QGridLayout(cool);
+    auto* coolGrid = compactGrid(cool);
     for (int i = 1; i <= 8; ++i)
         coolGrid->addWidget(optTSENSE->add(cool, QString()), (i - 1) / 4, (i - 1) % 4);
     tsense->addWidget(cool);
@@ -219,7 +237,7 @@ void frmDIAG::buildRegisterTabs()
     const QStringList blocks = {QStringLiteral("FORCE AMP PNPS"), QStringLiteral("FORCE AMP NPNS")};
     for (int b = 0; b < blocks.size(); ++b) {
         auto* block = new forms::Frame(frmDIAGA, b == 0 ? QStringLiteral("fraPNPS") : QStringLiteral("fraNPNS"), blocks[b]);
-        auto* grid = new QGridLayout(block);
+        auto* grid = compactGrid(block);
         for (int k = 0; k < 8; ++k) {
             const int index = 9 + 8 * b + k;
             grid->addWidget(optTSENSE->add(block, pointLabels[k], index == diagreg::kStartTsenseOption), k / 4, k % 4);
@@ -233,10 +251,13 @@ void frmDIAG::buildRegisterTabs()
 
     frmDiagREG = new forms::Frame(central, QStringLiteral("frmDiagREG"), QStringLiteral("DIAGNOSTIC REGISTER"));
     auto* regLayout = new QVBoxLayout(frmDiagREG);
+    regLayout->setContentsMargins(6, 2, 6, 4);
     txtCP1 = diagBitDisplay(frmDiagREG, QStringLiteral("txtCP1"));
     regLayout->addWidget(txtCP1);
     column->addWidget(frmDiagREG);
 
+    for (QWidget* frame : {static_cast<QWidget*>(frmwrite), static_cast<QWidget*>(frmDIAGA), static_cast<QWidget*>(frmDiagREG)})
+        keepRoomWhenHidden(frame);
     SSTab2->Click = [this](int previous) { SSTab2_Click(previous); };
 }
 
@@ -259,12 +280,13 @@ void frmDIAG::Form_Load()
     frmwrite->hide();
     board.I2CWrite(0x00, 0x0C);
     const int32_t local = board.I2CRead(0x00);
-    txtLocal->setText(QString::number(local));
+    tempSensor->txtLocal->setText(QString::number(local));
     lblREADSPI->setCaption(QString::number(local, 16).toUpper());
     // The log's chart before its first log: no point markers, 200 points from X = 0.
-    Strip1->setMarkers(false);
-    Strip1->setPointCount(200);
-    Strip1->setXRange(0, 200);
+    chart::StripChart* chart = tempSensor->Strip1;
+    chart->setMarkers(false);
+    chart->setPointCount(200);
+    chart->setXRange(0, 200);
 }
 
 // ---- public procedures ----
@@ -330,9 +352,6 @@ void frmDIAG::optMEASAB_Click(int index)
 
 void frmDIAG::cmdWRITEDIAGREG_Click()
 {
-    // Writes DPS register 1 from the shared image: during a sweep that is not the sweep's word.
-    if (program_.run().refuses())
-        return;
     Program& p = program_;
     sendDiag(p.DiagWord);
     sendDiag(p.PmuWord);
@@ -355,9 +374,6 @@ void frmDIAG::cmdREADDIAG_Click()
 
 void frmDIAG::cmdRESET_Click()
 {
-    // A reset during a run would leave the run's later points on a device in its reset state.
-    if (program_.run().refuses())
-        return;
     program_.board().request(boardlink::req::Reset);
     sendDiag(alarmreg::kStatusReadClearWord);
 }

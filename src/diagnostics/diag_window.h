@@ -1,25 +1,23 @@
 #pragma once
 // The diagnostics window: the diagnostic register (DIAG path, TSENSE point, force-amplifier stage
-// test), its read-back, and the temperature sensor tab with the thermal log.
-#include "app/run_context.h"
-#include "platform/forms/click_label.h"
+// test), its read-back, and the tab of the temperature sensor with the thermal log (its panel).
+#include "diagnostics/diag_tabs.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/help_frame.h"
 #include "platform/forms/registry.h"
 
 #include <QAction>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 class Program;
-namespace chart { class StripChart; }
+class TempSensorPanel;
 
-class frmDIAG final : public forms::Form {
+class frmDIAG final : public forms::Form, public DiagTabs {
     Q_OBJECT
 public:
     explicit frmDIAG(Program& program);
     ~frmDIAG() override;
-    Program& program() { return program_; }
+    forms::Form& form() override { return *this; }
 
     // ---- public procedures ----
     QString NumberToHex(int32_t number, int16_t length) const;
@@ -33,7 +31,7 @@ public:
     void optDIAGB_Click(int index);
     void optTESTFORCE_Click(int index);
     void optMEASAB_Click(int index);
-    void cmdWRITEDIAGREG_Click();
+    void cmdWRITEDIAGREG_Click() override;
     void cmdREADDIAG_Click();
     void cmdRESET_Click();
     void SSTab2_Click(int previousTab);
@@ -44,22 +42,6 @@ public:
     void mnuComp_Click();
     void mnuMain_Click();
     void mnuSweep_Click();
-
-    // ---- temperature sensor and thermal log ----
-    void cmdReadI2C_Click();
-    void cmdREADTempSensor_Click();
-    void cmdwriteTempSensor_Click();
-    void txtAddrPtr_KeyPress(int& keyAscii);
-    void txtPTR_KeyPress(int& keyAscii);
-    void txtdata_KeyPress(int& keyAscii);
-    void cmdPLOTTEMP_Click();
-    void Check1_Click();
-    void cboDelay_Click();
-    void Check2_Click();
-    void cmdCopy_Click();
-    void Strip1_PointSelected(double x);
-    void Label29_Click();
-    void Label30_Click();
 
     // ---- controls ----
     forms::TabControl* SSTab2;
@@ -78,7 +60,6 @@ public:
     forms::Frame* frmDIAGA;
     forms::Frame* frmwrite;
     forms::Entry* Text1;
-    forms::Label* lblREADSPI;
     QAction* mnuClose;
     QAction* menuExit;
     QAction* mnuSweep;
@@ -86,41 +67,13 @@ public:
     QAction* mnuComp;
     QAction* menuAbout;
 
-    forms::Button* cmdReadI2C;
-    forms::Entry* txtLocal;
-    forms::Entry* txtExt;
-    forms::Entry* txtAddrPtr;
-    forms::Button* cmdREADTempSensor;
-    forms::Entry* txttempdata;
-    forms::Entry* txtPTR;
-    forms::Entry* txtdata;
-    forms::Button* cmdwriteTempSensor;
-    forms::Button* cmdPLOTTEMP;
-    forms::Check* Check1;
-    forms::Combo* cboDelay;
-    forms::Entry* txtcount;
-    forms::Check* Check2;
-    chart::StripChart* Strip1;
-    forms::Entry* txtY;
-    forms::Entry* txtX;
-    forms::ListBox* List2;
-    forms::Button* cmdCopy;
-    forms::ClickLabel* Label29;
-    forms::HelpFrame* FrmHELP;
-    forms::ClickLabel* Label30;
+    // The temperature tab (tab 2).
+    std::unique_ptr<TempSensorPanel> tempSensor;
 
 private:
     void buildRegisterTabs();
-    void buildTemperatureTab(QWidget* page);
     // Makes the edited word DiagWord, sends it and shows it.
     void setDiagField(int32_t word);
     void sendDiag(int32_t word);
     void paintDiag();
-    // A sensor register from a box's text; refuses and returns false when there is none.
-    bool sensorValue(forms::Entry* box, uint32_t& value);
-    void hexKeyPress(forms::Entry* box, int& keyAscii);
-
-    Program& program_;
-    // The thermal log's clock and event pass.
-    RunContext runContext;
 };

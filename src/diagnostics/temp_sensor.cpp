@@ -1,7 +1,7 @@
-// The diagnostics window's temperature tab: the sensor's two temperatures, register access by
-// hexadecimal address, and the thermal log with its strip chart, list and clipboard copy.
+#include "diagnostics/temp_sensor.h"
+
 #include "app/program.h"
-#include "diagnostics/diag_window.h"
+#include "diagnostics/diag_tabs.h"
 #include "diagnostics/thermal_values.h"
 #include "link/hex_entry.h"
 #include "link/text_routines.h"
@@ -37,11 +37,12 @@ forms::Entry* valueBox(QWidget* parent, const QString& name, const QString& text
 
 }  // namespace
 
-void frmDIAG::buildTemperatureTab(QWidget* page)
+TempSensorPanel::TempSensorPanel(DiagTabs& window, QWidget* page)
+    : runContext(window.program(), window.form()), program_(window.program()), w_(window)
 {
     auto* row = new QHBoxLayout(page);
 
-    // ---- left: one reading, register access ----
+    // ---- left: one reading, register access (and, built below, the point readout) ----
     auto* left = new QVBoxLayout;
     row->addLayout(left);
     cmdReadI2C = new forms::Button(page, QStringLiteral("cmdReadI2C"), QStringLiteral("READ TEMPS"), [this] { cmdReadI2C_Click(); });
@@ -64,13 +65,14 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
                                           [this] { cmdREADTempSensor_Click(); });
     txttempdata = valueBox(readFrame, QStringLiteral("txttempdata"));
     txttempdata->setReadOnly(true);
+    // Each button beside the box it acts from or into, so the column takes two rows a frame.
     readGrid->addWidget(caption(readFrame, QStringLiteral("ADDRESS PTR")), 0, 0);
     readGrid->addWidget(txtAddrPtr, 0, 1);
     readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 0, 2);
-    readGrid->addWidget(cmdREADTempSensor, 1, 0, 1, 3);
-    readGrid->addWidget(caption(readFrame, QStringLiteral("DATA")), 2, 0);
-    readGrid->addWidget(txttempdata, 2, 1);
-    readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 2, 2);
+    readGrid->addWidget(cmdREADTempSensor, 0, 3);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("DATA")), 1, 0);
+    readGrid->addWidget(txttempdata, 1, 1);
+    readGrid->addWidget(caption(readFrame, QStringLiteral("HEX")), 1, 2);
     left->addWidget(readFrame);
 
     auto* writeFrame = new forms::Frame(page, QStringLiteral("fraWRITEACCESS"), QStringLiteral("WRITE ACCESS TO QXT3802 REGISTERS"));
@@ -85,7 +87,7 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     writeGrid->addWidget(caption(writeFrame, QStringLiteral("DATA")), 1, 0);
     writeGrid->addWidget(txtdata, 1, 1);
     writeGrid->addWidget(caption(writeFrame, QStringLiteral("HEX")), 1, 2);
-    writeGrid->addWidget(cmdwriteTempSensor, 2, 0, 1, 3);
+    writeGrid->addWidget(cmdwriteTempSensor, 1, 3);
     left->addWidget(writeFrame);
     left->addStretch(1);
 
@@ -93,7 +95,7 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     txtPTR->KeyPress = [this](int& key) { txtPTR_KeyPress(key); };
     txtdata->KeyPress = [this](int& key) { txtdata_KeyPress(key); };
 
-    // ---- middle: the log's controls, the chart and the point readout ----
+    // ---- middle: the log's controls and the chart ----
     auto* middle = new QVBoxLayout;
     row->addLayout(middle, 1);
     auto* controls = new QGridLayout;
@@ -135,17 +137,20 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
 
     auto* xy = new forms::Frame(page, QStringLiteral("fraPLOTXY"), QStringLiteral("PLOT XY Coordinates"));
     auto* xyRow = new QHBoxLayout(xy);
-    txtY = valueBox(xy, QStringLiteral("txtY"), {}, 90);
-    txtX = valueBox(xy, QStringLiteral("txtX"), {}, 90);
+    xyRow->setContentsMargins(6, 2, 6, 4);
+    txtY = valueBox(xy, QStringLiteral("txtY"), {}, 70);
+    txtX = valueBox(xy, QStringLiteral("txtX"), {}, 70);
     xyRow->addWidget(caption(xy, QStringLiteral("Y")));
     xyRow->addWidget(txtY);
     xyRow->addWidget(caption(xy, QStringLiteral("deg C")));
-    xyRow->addSpacing(20);
+    xyRow->addSpacing(10);
     xyRow->addWidget(caption(xy, QStringLiteral("X")));
     xyRow->addWidget(txtX);
     xyRow->addWidget(caption(xy, QStringLiteral("seconds")));
     xyRow->addStretch(1);
-    middle->addWidget(xy);
+    // Under the register access, level with the chart's foot: the column has the room, and the
+    // tab then needs no more height than the chart and its controls.
+    left->addWidget(xy);
 
     Check1->Click = [this] { Check1_Click(); };
     cboDelay->Click = [this] { cboDelay_Click(); };
@@ -162,7 +167,8 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
     listAndHelp->setStackingMode(QStackedLayout::StackAll);
     right->addLayout(listAndHelp, 1);
     List2 = new forms::ListBox(page, QStringLiteral("List2"));
-    List2->setMinimumWidth(430);
+    // Room for the header's three columns; the chart takes the rest of the row.
+    List2->setMinimumWidth(380);
     listAndHelp->addWidget(List2);
     cmdCopy = new forms::Button(page, QStringLiteral("cmdCopy"), QStringLiteral("COPY PLOT DATA TO CLIPBOARD"), [this] { cmdCopy_Click(); });
     right->addWidget(cmdCopy);
@@ -182,13 +188,10 @@ void frmDIAG::buildTemperatureTab(QWidget* page)
 
 // ---- one reading ----
 
-void frmDIAG::cmdReadI2C_Click()
+void TempSensorPanel::cmdReadI2C_Click()
 {
-    // It writes both registers and polls the sensor: not between a run's requests.
-    if (program_.run().refuses())
-        return;
-    cmdWRITEDIAGREG_Click();
-    if (isUnloaded())
+    w_.cmdWRITEDIAGREG_Click();
+    if (w_.form().isUnloaded())
         return;
     boardlink::BoardLink& board = program_.board();
     int32_t status = 0;
@@ -201,7 +204,7 @@ void frmDIAG::cmdReadI2C_Click()
         // No conversion finished: show no temperatures rather than stale ones.
         txtLocal->setText(QString());
         txtExt->setText(QString());
-        lblREADSPI->setCaption(QString::number(status, 16).toUpper());
+        w_.lblREADSPI->setCaption(QString::number(status, 16).toUpper());
         return;
     }
     txtLocal->setText(QString::number(board.I2CRead(0x00)));
@@ -211,12 +214,12 @@ void frmDIAG::cmdReadI2C_Click()
     // An unknown fraction byte forms no temperature: the box keeps the whole degrees.
     if (const auto remote = diag::RemoteTemperature(high, fraction))
         txtExt->setText(diag::FormatTemp(*remote));
-    lblREADSPI->setCaption(QString::number(high, 16).toUpper());
+    w_.lblREADSPI->setCaption(QString::number(high, 16).toUpper());
 }
 
 // ---- register access ----
 
-bool frmDIAG::sensorValue(forms::Entry* box, uint32_t& value)
+bool TempSensorPanel::sensorValue(forms::Entry* box, uint32_t& value)
 {
     const auto parsed = text::parseHex(box->Text());
     if (!parsed) {
@@ -232,7 +235,7 @@ bool frmDIAG::sensorValue(forms::Entry* box, uint32_t& value)
     return true;
 }
 
-void frmDIAG::cmdREADTempSensor_Click()
+void TempSensorPanel::cmdREADTempSensor_Click()
 {
     uint32_t reg = 0;
     if (!sensorValue(txtAddrPtr, reg))
@@ -241,35 +244,27 @@ void frmDIAG::cmdREADTempSensor_Click()
     txttempdata->setText(QString::number(data, 16).toUpper());
 }
 
-void frmDIAG::cmdwriteTempSensor_Click()
+void TempSensorPanel::cmdwriteTempSensor_Click()
 {
-    // A sensor set-up written during a log would change the log's later readings.
-    if (program_.run().refuses())
-        return;
     uint32_t reg = 0, data = 0;
     if (!sensorValue(txtPTR, reg) || !sensorValue(txtdata, data))
         return;
     program_.board().I2CWrite(static_cast<int32_t>(data), static_cast<int32_t>(reg));
 }
 
-void frmDIAG::hexKeyPress(forms::Entry* box, int& keyAscii)
+void TempSensorPanel::hexKeyPress(forms::Entry* box, int keyAscii)
 {
     entry::hexEntryKeyPress(*box, keyAscii, program_.boxes(), {0xFF, std::nullopt, kSensorRangeMessage}, {});
 }
 
-void frmDIAG::txtAddrPtr_KeyPress(int& keyAscii) { hexKeyPress(txtAddrPtr, keyAscii); }
-void frmDIAG::txtPTR_KeyPress(int& keyAscii) { hexKeyPress(txtPTR, keyAscii); }
-void frmDIAG::txtdata_KeyPress(int& keyAscii) { hexKeyPress(txtdata, keyAscii); }
+void TempSensorPanel::txtAddrPtr_KeyPress(int keyAscii) { hexKeyPress(txtAddrPtr, keyAscii); }
+void TempSensorPanel::txtPTR_KeyPress(int keyAscii) { hexKeyPress(txtPTR, keyAscii); }
+void TempSensorPanel::txtdata_KeyPress(int keyAscii) { hexKeyPress(txtdata, keyAscii); }
 
 // ---- thermal log ----
 
-void frmDIAG::cmdPLOTTEMP_Click()
+void TempSensorPanel::cmdPLOTTEMP_Click()
 {
-    // A second start from the running log's own event pass would clear the list and arrays under
-    // it and mix two logs in one list, and a log inside a sweep would hold the sweep for its whole
-    // length; the running one carries on instead.
-    if (program_.run().refuses())
-        return;
     std::optional<forms::RunState::Mark> run(std::in_place, program_.run());
     Program& p = program_;
     boardlink::BoardLink& board = p.board();
@@ -320,7 +315,7 @@ void frmDIAG::cmdPLOTTEMP_Click()
     runContext.PassEvents();
 }
 
-void frmDIAG::Check1_Click()
+void TempSensorPanel::Check1_Click()
 {
     if (Check1->Value() == 1) {
         program_.StopFlag = 1;
@@ -332,25 +327,25 @@ void frmDIAG::Check1_Click()
     }
 }
 
-void frmDIAG::cboDelay_Click()
+void TempSensorPanel::cboDelay_Click()
 {
     if (const auto delay = diag::DelayOfItem(cboDelay->ListIndex()))
         program_.RestDelay = *delay;
 }
 
-void frmDIAG::Check2_Click()
+void TempSensorPanel::Check2_Click()
 {
     Strip1->setMarkers(Check2->Value() != 1);
 }
 
-void frmDIAG::cmdCopy_Click()
+void TempSensorPanel::cmdCopy_Click()
 {
     forms::Clipboard& clipboard = *program_.services().clipboard;
     clipboard.clear();
     clipboard.setText(text::ListTextBlock(*List2));
 }
 
-void frmDIAG::Strip1_PointSelected(double x)
+void TempSensorPanel::Strip1_PointSelected(double x)
 {
     const Program& p = program_;
     const int i = diag::PointIndex(x);
@@ -364,5 +359,5 @@ void frmDIAG::Strip1_PointSelected(double x)
     txtX->setText(diag::FormatTime(p.TimeAxis[i]));
 }
 
-void frmDIAG::Label29_Click() { FrmHELP->open(); }
-void frmDIAG::Label30_Click() { FrmHELP->hide(); }
+void TempSensorPanel::Label29_Click() { FrmHELP->open(); }
+void TempSensorPanel::Label30_Click() { FrmHELP->hide(); }

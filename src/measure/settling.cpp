@@ -195,9 +195,6 @@ std::optional<uint32_t> SettlingPanel::codeOf(forms::Entry* box)
 
 void SettlingPanel::cmdRangeChange_Click()
 {
-    // Between a run's requests these writes would change the device under the run's later points.
-    if (w_.program().run().refuses())
-        return;
     const auto code = codeOf(txtdin);
     if (!code)
         return;
@@ -215,8 +212,6 @@ void SettlingPanel::cmdRangeChange_Click()
 
 void SettlingPanel::cmdWRITESET_Click()
 {
-    if (w_.program().run().refuses())
-        return;
     const auto first = codeOf(txtFINSET1);
     if (!first)
         return;

@@ -173,10 +173,7 @@ SweepPanel::~SweepPanel() = default;
 
 void SweepPanel::cmdPlot_Click()
 {
-    // A PLOT pressed while a run is going on (from its event pass) is ignored.
     Program& p = w_.program();
-    if (p.run().refuses())
-        return;
     const forms::RunState::Mark run(p.run());
     const RunSetup setup = w_.PrepareRun([this] {
         List1->Clear();

@@ -160,11 +160,7 @@ TimeRunPanel::TimeRunPanel(MeasureTabs& window) : w_(window)
 
 void TimeRunPanel::cmdPlotit_Click()
 {
-    // Runs let events pass once per sample; a second start from there would resize the arrays
-    // under the running loop.
     Program& p = w_.program();
-    if (p.run().refuses())
-        return;
     const forms::RunState::Mark run(p.run());
 
     const RunSetup setup = w_.PrepareRun([this] {

@@ -27,9 +27,7 @@ public:
     ::frmAbout& frmAbout();
 
 private:
+    // Made at its first reference, with its run-starting buttons guarded.
     template <class Window>
-    Window& reach()
-    {
-        return registry().get<Window>([this] { return new Window(*this); });
-    }
+    Window& reach();
 };

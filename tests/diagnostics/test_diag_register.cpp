@@ -1,5 +1,6 @@
 #include "diagnostics/compensation_window.h"
 #include "diagnostics/diag_window.h"
+#include "diagnostics/temp_sensor.h"
 #include "front_panel/front_panel.h"
 #include "front_panel/system_dps1_twins.h"
 #include "platform/chart/strip_chart.h"
@@ -9,8 +10,12 @@
 #include "registers/main_window.h"
 #include "support/fixture.h"
 
+#include <QApplication>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -64,7 +69,7 @@ TEST_F(DiagRegister, OpeningSetsUpTheSensorAndSendsTheStartTsensePointOnce)
     EXPECT_EQ(w.Text1->Text(), QStringLiteral("070800"));
     EXPECT_EQ(w.txtCP1->bits(), bitsOf(0x070800));
     EXPECT_EQ(w.txtRD1->bits(), bitsOf(0));
-    EXPECT_EQ(w.txtLocal->Text(), QStringLiteral("31"));
+    EXPECT_EQ(w.tempSensor->txtLocal->Text(), QStringLiteral("31"));
     EXPECT_EQ(w.lblREADSPI->Caption(), QStringLiteral("1F"));
     EXPECT_FLOAT_EQ(program().RestDelay, 0.1f);
     EXPECT_EQ(w.SSTab2->Tab(), 2);
@@ -77,18 +82,18 @@ TEST_F(DiagRegister, OpeningSetsUpTheSensorAndSendsTheStartTsensePointOnce)
     EXPECT_EQ(w.optTESTFORCE->selected(), 0);
     EXPECT_EQ(w.optMEASAB->selected(), -1);
     // The chart at load: no markers, 200 points from X = 0.
-    EXPECT_FALSE(w.Strip1->markers());
-    EXPECT_EQ(w.Strip1->pointCount(), 200);
-    EXPECT_EQ(w.Strip1->xMin(), 0);
-    EXPECT_EQ(w.Strip1->xMax(), 200);
-    EXPECT_EQ(w.Check1->text(), QStringLiteral("STOP"));
-    EXPECT_EQ(w.Check2->Value(), 1);
-    EXPECT_EQ(w.cboDelay->ListIndex(), -1);
-    EXPECT_EQ(w.cboDelay->Text(), QStringLiteral("100ms"));
-    EXPECT_EQ(w.txtcount->Text(), QStringLiteral("0"));
-    EXPECT_EQ(w.txtdata->Text(), QStringLiteral("0"));
-    EXPECT_TRUE(w.txtAddrPtr->Text().isEmpty());
-    EXPECT_TRUE(w.txtPTR->Text().isEmpty());
+    EXPECT_FALSE(w.tempSensor->Strip1->markers());
+    EXPECT_EQ(w.tempSensor->Strip1->pointCount(), 200);
+    EXPECT_EQ(w.tempSensor->Strip1->xMin(), 0);
+    EXPECT_EQ(w.tempSensor->Strip1->xMax(), 200);
+    EXPECT_EQ(w.tempSensor->Check1->text(), QStringLiteral("STOP"));
+    EXPECT_EQ(w.tempSensor->Check2->Value(), 1);
+    EXPECT_EQ(w.tempSensor->cboDelay->ListIndex(), -1);
+    EXPECT_EQ(w.tempSensor->cboDelay->Text(), QStringLiteral("100ms"));
+    EXPECT_EQ(w.tempSensor->txtcount->Text(), QStringLiteral("0"));
+    EXPECT_EQ(w.tempSensor->txtdata->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.tempSensor->txtAddrPtr->Text().isEmpty());
+    EXPECT_TRUE(w.tempSensor->txtPTR->Text().isEmpty());
     EXPECT_EQ(board()->sensor().read(0x19), 0x82);
 }
 
@@ -333,9 +338,9 @@ struct TabCase {
 };
 void PrintTo(const TabCase& c, std::ostream* os) { *os << "tab " << c.tab; }
 
-class DiagTabs : public DiagRegister, public ::testing::WithParamInterface<std::vector<TabCase>> {};
+class DiagTabFrames : public DiagRegister, public ::testing::WithParamInterface<std::vector<TabCase>> {};
 
-TEST_P(DiagTabs, TheCurrentTabShowsAndHidesTheFramesOutside)
+TEST_P(DiagTabFrames, TheCurrentTabShowsAndHidesTheFramesOutside)
 {
     frmDIAG& w = diag();
     for (const TabCase& c : GetParam()) {
@@ -346,12 +351,37 @@ TEST_P(DiagTabs, TheCurrentTabShowsAndHidesTheFramesOutside)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DiagTabs,
+INSTANTIATE_TEST_SUITE_P(Table, DiagTabFrames,
                          ::testing::Values(std::vector<TabCase>{{1, false, false, true}, {2, true, true, false}},
                                            std::vector<TabCase>{{0, true, true, true}, {1, false, false, true},
                                                                 {0, true, true, true}},
                                            std::vector<TabCase>{{1, false, false, true}, {0, true, true, true},
                                                                 {2, true, true, false}}));
+
+// A frame that a tab hides keeps its room: on every tab, whatever is shown stands where it stood
+// on the others, the tab bar first.
+TEST_F(DiagRegister, ATabChangeMovesNothingThatStaysShown)
+{
+    frmDIAG& w = diag();
+    w.showModeless();
+    const std::pair<const char*, QWidget*> parts[] = {
+        {"tab bar", w.SSTab2->tabBar()}, {"tab control", w.SSTab2}, {"frmDiagREG", w.frmDiagREG},
+        {"frmDIAGA", w.frmDIAGA},        {"frmwrite", w.frmwrite},  {"cmdRESET", w.cmdRESET},
+        {"cmdEXIT", w.cmdEXIT}};
+    std::map<std::string, QRect> seen;
+    for (int tab : {2, 0, 1, 2, 1, 0, 2}) {
+        w.SSTab2->setTab(tab);
+        QApplication::processEvents();
+        for (const auto& [name, part] : parts) {
+            if (!part->isVisible())
+                continue;
+            const QRect place(part->mapTo(&w, QPoint(0, 0)), part->size());
+            const auto [known, first] = seen.try_emplace(name, place);
+            EXPECT_EQ(place, known->second) << name << " on tab " << tab;
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size(parts)) << "each part shown on some tab";
+}
 
 // ---- bit displays ----
 

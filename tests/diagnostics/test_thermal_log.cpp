@@ -1,4 +1,5 @@
 #include "diagnostics/diag_window.h"
+#include "diagnostics/temp_sensor.h"
 #include "diagnostics/thermal_values.h"
 #include "link/hex_entry.h"
 #include "platform/chart/strip_chart.h"
@@ -122,12 +123,13 @@ protected:
     }
 
     frmDIAG& w() { return program().frmDIAG(); }
+    TempSensorPanel& t() { return *w().tempSensor; }
 
     QStringList rows()
     {
         QStringList out;
-        for (int i = 0; i < w().List2->ListCount(); ++i)
-            out << w().List2->List(i);
+        for (int i = 0; i < t().List2->ListCount(); ++i)
+            out << t().List2->List(i);
         return out;
     }
 
@@ -146,8 +148,8 @@ protected:
     {
         const int start = rec.eventPass->passes;
         rec.eventPass->onPass = [this, start, samples] {
-            if (rec.eventPass->passes - start == samples && w().Check1->Value() == 0)
-                w().Check1->click();
+            if (rec.eventPass->passes - start == samples && t().Check1->Value() == 0)
+                t().Check1->click();
         };
     }
 
@@ -168,7 +170,7 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
 {
     const int passes = rec.eventPass->passes;
     const float before = rec.clock->seconds;
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     const QStringList list = rows();
     ASSERT_EQ(list.size(), 1002);
     EXPECT_EQ(list[0], QStringLiteral("time\tlocal temp sensor\tQX7310 Thermal Array"));
@@ -179,12 +181,12 @@ TEST_F(ThermalLog, AnUninterruptedLogTakes1001SamplesAndListsThemAll)
     EXPECT_TRUE(list[1001].endsWith(QStringLiteral("\t30\t27.75")));
     // A thousand 0.1 s steps summed in single precision.
     EXPECT_EQ(list[1001], QStringLiteral("99.99905\t30\t27.75"));
-    EXPECT_EQ(w().txtcount->Text(), QStringLiteral("1000"));
-    EXPECT_EQ(w().txtExt->Text(), QStringLiteral("27.75"));
-    EXPECT_EQ(w().txtLocal->Text(), QStringLiteral("30"));
+    EXPECT_EQ(t().txtcount->Text(), QStringLiteral("1000"));
+    EXPECT_EQ(t().txtExt->Text(), QStringLiteral("27.75"));
+    EXPECT_EQ(t().txtLocal->Text(), QStringLiteral("30"));
     // The chart scrolls through its 1000 points: the first sample has gone out of view.
-    EXPECT_EQ(w().Strip1->values(), std::vector<double>(1000, 27.75));
-    EXPECT_EQ(w().Strip1->firstPoint(), 2);
+    EXPECT_EQ(t().Strip1->values(), std::vector<double>(1000, 27.75));
+    EXPECT_EQ(t().Strip1->firstPoint(), 2);
     EXPECT_EQ(program().ThermalSamples, 1001);
     EXPECT_EQ(rec.eventPass->passes - passes, 1002);   // one per sample and one at the end
     std::vector<int> expected;
@@ -203,10 +205,10 @@ TEST_F(ThermalLog, ListKeepsEverySampleInItsColumns)
     // Temperatures of every width, so that cells of one column differ in length.
     const double die[] = {27.75, 5, 127.25, 0.5};
     recordPassTimes([this, &die](int pass) { board()->setDieTemperature(die[pass % 4]); });
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     rec.eventPass->onPass = {};
     w().showModeless();
-    forms::ListBox& list = *w().List2;
+    forms::ListBox& list = *t().List2;
     ASSERT_EQ(list.ListCount(), 1002);
     const std::map<int, qreal> top = expectCommonColumns(list);
     EXPECT_EQ(top.size(), 3u);
@@ -221,20 +223,20 @@ TEST_F(ThermalLog, TheLogSetsUpTheChartBeforeItsFirstSample)
     // A first log leaves its samples on the chart; the next one starts from an empty chart.
     board()->setDieTemperature(40.0);
     stopAfter(3);
-    w().cmdPLOTTEMP->click();
-    ASSERT_EQ(w().Strip1->values(), std::vector<double>(3, 40.0));
-    w().Check1->click();
+    t().cmdPLOTTEMP->click();
+    ASSERT_EQ(t().Strip1->values(), std::vector<double>(3, 40.0));
+    t().Check1->click();
     board()->setDieTemperature(27.75);
     stopAfter(2);
-    w().cmdPLOTTEMP->click();
-    EXPECT_EQ(w().Strip1->values(), (std::vector<double>{27.75, 27.75}));
-    EXPECT_EQ(w().Strip1->firstPoint(), 1);
-    EXPECT_EQ(w().Strip1->traceColour(), QColor(0, 0, 255));
-    EXPECT_EQ(w().Strip1->pointCount(), 1000);
-    EXPECT_EQ(w().Strip1->xMin(), 0);
-    EXPECT_EQ(w().Strip1->xMax(), 1000);
-    EXPECT_EQ(w().Strip1->yMin(), 25);
-    EXPECT_EQ(w().Strip1->yMax(), 140);
+    t().cmdPLOTTEMP->click();
+    EXPECT_EQ(t().Strip1->values(), (std::vector<double>{27.75, 27.75}));
+    EXPECT_EQ(t().Strip1->firstPoint(), 1);
+    EXPECT_EQ(t().Strip1->traceColour(), QColor(0, 0, 255));
+    EXPECT_EQ(t().Strip1->pointCount(), 1000);
+    EXPECT_EQ(t().Strip1->xMin(), 0);
+    EXPECT_EQ(t().Strip1->xMax(), 1000);
+    EXPECT_EQ(t().Strip1->yMin(), 25);
+    EXPECT_EQ(t().Strip1->yMax(), 140);
 }
 
 struct DieCase {
@@ -264,11 +266,11 @@ TEST_P(ReadTemps, WritesTheRegistersWaitsForTheSensorAndShowsBothTemperatures)
         w().optTSENSE->at(0)->click();
     program().PmuWord = 0x0299D0;
     clearLog();
-    w().cmdReadI2C->click();
+    t().cmdReadI2C->click();
     EXPECT_EQ(words(), (std::vector<int32_t>{program().DiagWord, 0x0299D0}));
     EXPECT_EQ(sensorReads(), (std::vector<int>{0x02, 0x00, 0x01, 0x10}));
-    EXPECT_EQ(w().txtLocal->Text(), QStringLiteral("30"));
-    EXPECT_EQ(w().txtExt->Text(), QString::fromLatin1(c.ext));
+    EXPECT_EQ(t().txtLocal->Text(), QStringLiteral("30"));
+    EXPECT_EQ(t().txtExt->Text(), QString::fromLatin1(c.ext));
     EXPECT_EQ(w().lblREADSPI->Caption(), QString::fromLatin1(c.readBox));
 }
 
@@ -297,15 +299,15 @@ TEST_P(ReadTempsBusy, TheStatusWaitIsBounded)
 {
     const BusyCase& c = GetParam();
     board()->sensor().setBusyReads(c.busyReads);
-    w().txtLocal->setText(QStringLiteral("old"));
-    w().txtExt->setText(QStringLiteral("old"));
-    w().cmdReadI2C->click();
+    t().txtLocal->setText(QStringLiteral("old"));
+    t().txtExt->setText(QStringLiteral("old"));
+    t().cmdReadI2C->click();
     std::vector<int> expected(c.statusReads, 0x02);
     if (c.shown)
         expected.insert(expected.end(), {0x00, 0x01, 0x10});
     EXPECT_EQ(sensorReads(), expected);
-    EXPECT_EQ(w().txtLocal->Text(), c.shown ? QStringLiteral("30") : QString());
-    EXPECT_EQ(w().txtExt->Text(), c.shown ? QStringLiteral("27.75") : QString());
+    EXPECT_EQ(t().txtLocal->Text(), c.shown ? QStringLiteral("30") : QString());
+    EXPECT_EQ(t().txtExt->Text(), c.shown ? QStringLiteral("27.75") : QString());
     EXPECT_EQ(w().lblREADSPI->Caption(), c.shown ? QStringLiteral("1B") : QStringLiteral("80"));
 }
 
@@ -336,7 +338,7 @@ class SensorEntry : public ThermalLog, public ::testing::WithParamInterface<Entr
 TEST_P(SensorEntry, EveryAddressAndDataBoxChecksOnEnterAndSendsNothing)
 {
     const EntryCase& c = GetParam();
-    for (forms::Entry* box : {w().txtAddrPtr, w().txtPTR, w().txtdata}) {
+    for (forms::Entry* box : {t().txtAddrPtr, t().txtPTR, t().txtdata}) {
         boxes().clear();
         clearLog();
         enter(box, QString::fromLatin1(c.typed));
@@ -380,14 +382,14 @@ class ReadFrom : public ThermalLog, public ::testing::WithParamInterface<ReadFro
 TEST_P(ReadFrom, ReadsTheRegisterTheBoxNames)
 {
     const ReadFromCase& c = GetParam();
-    w().txtAddrPtr->setText(QString::fromLatin1(c.address));
-    w().cmdREADTempSensor->click();
+    t().txtAddrPtr->setText(QString::fromLatin1(c.address));
+    t().cmdREADTempSensor->click();
     EXPECT_EQ(sensorReads(), c.reg ? std::vector<int>{*c.reg} : std::vector<int>{});
-    EXPECT_EQ(w().txttempdata->Text(), QString::fromLatin1(c.data));
+    EXPECT_EQ(t().txttempdata->Text(), QString::fromLatin1(c.data));
     if (c.message) {
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].text, QString::fromLatin1(c.message));
-        EXPECT_TRUE(w().txtAddrPtr->Text().isEmpty());
+        EXPECT_TRUE(t().txtAddrPtr->Text().isEmpty());
     } else {
         EXPECT_TRUE(boxes().empty());
     }
@@ -418,9 +420,9 @@ class WriteTo : public ThermalLog, public ::testing::WithParamInterface<WriteToC
 TEST_P(WriteTo, WritesTheDataIntoTheRegisterTheBoxesName)
 {
     const WriteToCase& c = GetParam();
-    w().txtPTR->setText(QString::fromLatin1(c.reg));
-    w().txtdata->setText(QString::fromLatin1(c.data));
-    w().cmdwriteTempSensor->click();
+    t().txtPTR->setText(QString::fromLatin1(c.reg));
+    t().txtdata->setText(QString::fromLatin1(c.data));
+    t().cmdwriteTempSensor->click();
     std::vector<std::pair<int, int>> writes;
     for (const auto& r : calls())
         if (r.call == usblink::Call::Request && r.request == 0xEC && r.direction == 0)
@@ -444,31 +446,31 @@ INSTANTIATE_TEST_SUITE_P(Table, WriteTo, ::testing::ValuesIn(kWriteToCases),
 TEST_F(ThermalLog, StopEndsTheLogAfterTheSampleInProgressAndStartClearsTheCount)
 {
     stopAfter(3);
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows().size(), 4);   // header and samples 0..2
-    EXPECT_EQ(w().txtcount->Text(), QStringLiteral("2"));
-    EXPECT_EQ(w().Check1->text(), QStringLiteral("START"));
+    EXPECT_EQ(t().txtcount->Text(), QStringLiteral("2"));
+    EXPECT_EQ(t().Check1->text(), QStringLiteral("START"));
     EXPECT_EQ(program().StopFlag, 1);
     EXPECT_EQ(sensorReads().size(), 9u);
 
     // Checked: a start clears the list and chart and takes no sample.
     rec.eventPass->onPass = {};
     clearLog();
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows(), QStringList{diag::LogHeader()});
-    EXPECT_TRUE(w().Strip1->values().empty());
+    EXPECT_TRUE(t().Strip1->values().empty());
     EXPECT_TRUE(sensorReads().empty());
     EXPECT_EQ(program().ThermalSamples, 0);
 
-    w().Check1->click();
-    EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
+    t().Check1->click();
+    EXPECT_EQ(t().Check1->text(), QStringLiteral("STOP"));
     EXPECT_EQ(program().StopFlag, 0);
-    EXPECT_TRUE(w().txtcount->Text().isEmpty());
+    EXPECT_TRUE(t().txtcount->Text().isEmpty());
 
     stopAfter(2);
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows().size(), 3);
-    EXPECT_EQ(w().txtcount->Text(), QStringLiteral("1"));
+    EXPECT_EQ(t().txtcount->Text(), QStringLiteral("1"));
 }
 
 TEST_F(ThermalLog, ClosingTheWindowDuringALogStopsItCleanly)
@@ -478,7 +480,7 @@ TEST_F(ThermalLog, ClosingTheWindowDuringALogStopsItCleanly)
         if (rec.eventPass->passes - start == 3)
             w().mnuClose->trigger();
     };
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     rec.eventPass->onPass = {};
     EXPECT_EQ(sensorReads().size(), 9u);   // three samples, nothing after the close
     EXPECT_EQ(rec.eventPass->passes - start, 3);
@@ -487,7 +489,7 @@ TEST_F(ThermalLog, ClosingTheWindowDuringALogStopsItCleanly)
     // The samples taken are kept; a new window logs afresh.
     EXPECT_EQ(program().ThermalSamples, 3);
     stopAfter(2);
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows().size(), 3);
 }
 
@@ -497,15 +499,15 @@ TEST_F(ThermalLog, ASecondStartDuringALogIsRefusedAndTheLogCarriesOn)
     rec.eventPass->onPass = [this, start] {
         const int pass = rec.eventPass->passes - start;
         if (pass == 2)
-            w().cmdPLOTTEMP->click();
+            t().cmdPLOTTEMP->click();
         if (pass == 5)
-            w().Check1->click();
+            t().Check1->click();
     };
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows(), (QStringList{diag::LogHeader(), QStringLiteral("0\t30\t27.75"), QStringLiteral("0.1\t30\t27.75"),
                                    QStringLiteral("0.2\t30\t27.75"), QStringLiteral("0.3\t30\t27.75"),
                                    QStringLiteral("0.4\t30\t27.75")}));
-    EXPECT_EQ(w().Strip1->values().size(), 5u);
+    EXPECT_EQ(t().Strip1->values().size(), 5u);
     EXPECT_EQ(sensorReads().size(), 15u);
     EXPECT_FALSE(program().run().running());
 }
@@ -514,11 +516,11 @@ TEST_F(ThermalLog, TheDelayListDuringALogActsFromTheNextSample)
 {
     recordPassTimes([this](int pass) {
         if (pass == 2)
-            pick(w().cboDelay, 2);   // 200ms
+            pick(t().cboDelay, 2);   // 200ms
         if (pass == 4)
-            w().Check1->click();
+            t().Check1->click();
     });
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     const QStringList list = rows();
     ASSERT_EQ(list.size(), 5);
     EXPECT_TRUE(list[1].startsWith(QStringLiteral("0\t")));
@@ -538,9 +540,9 @@ TEST_F(ThermalLog, AnUntouchedDelayListKeepsTheMeasurementWindowsDelay)
     program().RestDelay = 0.5f;   // the measurement window's delay list, 500 ms
     recordPassTimes([this](int pass) {
         if (pass == 4)
-            w().Check1->click();
+            t().Check1->click();
     });
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     const QStringList list = rows();
     ASSERT_EQ(list.size(), 5);
     EXPECT_TRUE(list[2].startsWith(QStringLiteral("0.5\t")));
@@ -554,7 +556,7 @@ TEST_F(ThermalLog, DelayItemsSetTheInterval)
 {
     const std::pair<int, float> items[] = {{6, 1.0f}, {1, 0.0001f}, {7, 2.0f}, {0, 0.1f}, {5, 0.5f}};
     for (const auto& [index, seconds] : items) {
-        pick(w().cboDelay, index);
+        pick(t().cboDelay, index);
         EXPECT_FLOAT_EQ(program().RestDelay, seconds) << index;
     }
 }
@@ -562,10 +564,10 @@ TEST_F(ThermalLog, DelayItemsSetTheInterval)
 TEST_F(ThermalLog, CopyPutsTheListOnTheClipboardRowByRow)
 {
     stopAfter(5);
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     rec.clipboard->content = QStringLiteral("old");
     const int clears = rec.clipboard->clears;
-    w().cmdCopy->click();
+    t().cmdCopy->click();
     EXPECT_EQ(rec.clipboard->clears, clears + 1);
     const QString text = rec.clipboard->content;
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 6);
@@ -584,10 +586,10 @@ TEST_F(ThermalLog, PointReadoutShowsTheChosenSample)
     w().showModeless();
     w().resize(1480, 960);
     // Before any log there is nothing to show.
-    w().txtY->setText(QStringLiteral("x"));
-    w().Strip1->PointSelected(1);
-    EXPECT_TRUE(w().txtY->Text().isEmpty());
-    EXPECT_TRUE(w().txtX->Text().isEmpty());
+    t().txtY->setText(QStringLiteral("x"));
+    t().Strip1->PointSelected(1);
+    EXPECT_TRUE(t().txtY->Text().isEmpty());
+    EXPECT_TRUE(t().txtX->Text().isEmpty());
 
     board()->setDieTemperature(25.0);
     const int start = rec.eventPass->passes;
@@ -595,9 +597,9 @@ TEST_F(ThermalLog, PointReadoutShowsTheChosenSample)
         const int pass = rec.eventPass->passes - start;
         board()->setDieTemperature(25.0 + 0.25 * pass);
         if (pass == 5)
-            w().Check1->click();
+            t().Check1->click();
     };
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     rec.eventPass->onPass = {};
     QCoreApplication::processEvents();
     // On a 1000-point axis a pixel spans more than one point: the click picks a point near the
@@ -605,28 +607,28 @@ TEST_F(ThermalLog, PointReadoutShowsTheChosenSample)
     struct Readout { const char* y; const char* x; };
     const Readout samples[] = {{"25.00", "00.0000"}, {"25.25", "00.1000"}, {"25.50", "00.2000"},
                                {"25.75", "00.3000"}, {"26.00", "00.4000"}};
-    const auto handler = w().Strip1->PointSelected;
+    const auto handler = t().Strip1->PointSelected;
     double reported = 0;
-    w().Strip1->PointSelected = [&](double x) { reported = x; handler(x); };
+    t().Strip1->PointSelected = [&](double x) { reported = x; handler(x); };
     for (int point : {1, 3, 5}) {
-        const QPoint at = w().Strip1->positionOf(point);
+        const QPoint at = t().Strip1->positionOf(point);
         ASSERT_FALSE(at.isNull()) << point;
-        QTest::mouseClick(w().Strip1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(t().Strip1->viewport(), Qt::LeftButton, {}, at);
         ASSERT_NEAR(reported, point, 1.0);
         const Readout& r = samples[static_cast<int>(reported) - 1];
-        EXPECT_EQ(w().txtY->Text(), QString::fromLatin1(r.y)) << point;
-        EXPECT_EQ(w().txtX->Text(), QString::fromLatin1(r.x)) << point;
+        EXPECT_EQ(t().txtY->Text(), QString::fromLatin1(r.y)) << point;
+        EXPECT_EQ(t().txtX->Text(), QString::fromLatin1(r.x)) << point;
     }
     for (int point = 1; point <= 5; ++point) {
-        w().Strip1->PointSelected(point);
-        EXPECT_EQ(w().txtY->Text(), QString::fromLatin1(samples[point - 1].y)) << point;
-        EXPECT_EQ(w().txtX->Text(), QString::fromLatin1(samples[point - 1].x)) << point;
+        t().Strip1->PointSelected(point);
+        EXPECT_EQ(t().txtY->Text(), QString::fromLatin1(samples[point - 1].y)) << point;
+        EXPECT_EQ(t().txtX->Text(), QString::fromLatin1(samples[point - 1].x)) << point;
     }
     // Reported point numbers round halves to even; points past the log show nothing.
     struct Reported { double x; const char* y; };
     for (const Reported& r : {Reported{1.5, "25.00"}, Reported{2.5, "25.50"}, Reported{6, ""}, Reported{0, ""}, Reported{1001, ""}}) {
-        w().Strip1->PointSelected(r.x);
-        EXPECT_EQ(w().txtY->Text(), QString::fromLatin1(r.y)) << r.x;
+        t().Strip1->PointSelected(r.x);
+        EXPECT_EQ(t().txtY->Text(), QString::fromLatin1(r.y)) << r.x;
     }
 }
 
@@ -634,42 +636,42 @@ TEST_F(ThermalLog, NoHandlesSwitchesThePointMarkers)
 {
     const std::pair<int, bool> steps[] = {{0, true}, {1, false}, {0, true}};
     for (const auto& [checked, markers] : steps) {
-        w().Check2->click();
-        EXPECT_EQ(w().Check2->Value(), checked);
-        EXPECT_EQ(w().Strip1->markers(), markers);
+        t().Check2->click();
+        EXPECT_EQ(t().Check2->Value(), checked);
+        EXPECT_EQ(t().Strip1->markers(), markers);
     }
 }
 
 TEST_F(ThermalLog, AFullLogWithHandlesShowsItsLineAndTakesPressesAtItsEdges)
 {
-    w().Check2->click();   // "No Handles" cleared: markers on
-    ASSERT_TRUE(w().Strip1->markers());
+    t().Check2->click();   // "No Handles" cleared: markers on
+    ASSERT_TRUE(t().Strip1->markers());
     int pass = 0;
     rec.eventPass->onPass = [&] { board()->setDieTemperature(60.0 + 30.0 * std::sin(++pass / 100.0)); };
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     rec.eventPass->onPass = {};
     ASSERT_EQ(program().ThermalSamples, 1001);
     w().showModeless();
-    const int withHandles = tracePixels(*w().Strip1);
-    w().Check2->click();
-    ASSERT_FALSE(w().Strip1->markers());
-    const int without = tracePixels(*w().Strip1);
+    const int withHandles = tracePixels(*t().Strip1);
+    t().Check2->click();
+    ASSERT_FALSE(t().Strip1->markers());
+    const int without = tracePixels(*t().Strip1);
     EXPECT_GT(without, 600);
     EXPECT_GE(withHandles, without);
 
     // The chart holds samples 2..1001: its right edge is the last sample, its left the second.
-    const QRect plot = w().Strip1->chart()->plotArea().toRect();
+    const QRect plot = t().Strip1->chart()->plotArea().toRect();
     struct Press { const char* where; QPoint at; int sample; };
     const Press presses[] = {
         {"just past the right edge", {plot.right() + 2, plot.center().y()}, 1000},
         {"just before the left edge", {plot.left() - 2, plot.center().y()}, 1},
-        {"far right", {w().Strip1->width() - 1, plot.center().y()}, -1},
+        {"far right", {t().Strip1->width() - 1, plot.center().y()}, -1},
         {"on the Y labels", {plot.left() - 30, plot.center().y()}, -1},
     };
     for (const Press& p : presses) {
-        w().txtX->setText(QStringLiteral("old"));
-        QTest::mouseClick(w().Strip1->viewport(), Qt::LeftButton, {}, p.at);
-        EXPECT_EQ(w().txtX->Text(), p.sample < 0 ? QStringLiteral("old") : diag::FormatTime(program().TimeAxis[p.sample]))
+        t().txtX->setText(QStringLiteral("old"));
+        QTest::mouseClick(t().Strip1->viewport(), Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(t().txtX->Text(), p.sample < 0 ? QStringLiteral("old") : diag::FormatTime(program().TimeAxis[p.sample]))
             << p.where;
     }
 }
@@ -683,30 +685,30 @@ TEST_F(ThermalLog, TheStopBoxShowsTheStopStateAfterTheWindowIsMadeAgain)
         flushDeletes();
         ASSERT_FALSE(program().registry().isLoaded<frmDIAG>());
     };
-    w().Check1->click();
+    t().Check1->click();
     remake();
-    EXPECT_EQ(w().Check1->Value(), 1);
-    EXPECT_EQ(w().Check1->text(), QStringLiteral("START"));
+    EXPECT_EQ(t().Check1->Value(), 1);
+    EXPECT_EQ(t().Check1->text(), QStringLiteral("START"));
     EXPECT_EQ(program().StopFlag, 1);
     clearLog();
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows(), QStringList{diag::LogHeader()});
     EXPECT_TRUE(sensorReads().empty());
 
-    w().Check1->click();
-    EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
+    t().Check1->click();
+    EXPECT_EQ(t().Check1->text(), QStringLiteral("STOP"));
     EXPECT_EQ(program().StopFlag, 0);
     stopAfter(3);
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows().size(), 1 + 3);
 
     // Unticked when closed: the new window shows "STOP" and a log runs.
-    w().Check1->click();
+    t().Check1->click();
     remake();
-    EXPECT_EQ(w().Check1->Value(), 0);
-    EXPECT_EQ(w().Check1->text(), QStringLiteral("STOP"));
+    EXPECT_EQ(t().Check1->Value(), 0);
+    EXPECT_EQ(t().Check1->text(), QStringLiteral("STOP"));
     stopAfter(2);
-    w().cmdPLOTTEMP->click();
+    t().cmdPLOTTEMP->click();
     EXPECT_EQ(rows().size(), 1 + 2);
 }
 
@@ -718,29 +720,29 @@ TEST_F(ThermalLog, ADiagnosticOptionDuringALogMovesTheRemoteChannel)
         if (pass == 2)
             w().optTSENSE->at(24)->click();   // NPN "1C-2": 2.25 degrees above the die
         if (pass == 3)
-            w().Check1->click();
+            t().Check1->click();
     };
-    w().cmdPLOTTEMP->click();
-    EXPECT_EQ(w().Strip1->values(), (std::vector<double>{27.75, 27.75, 30.0}));
+    t().cmdPLOTTEMP->click();
+    EXPECT_EQ(t().Strip1->values(), (std::vector<double>{27.75, 27.75, 30.0}));
     EXPECT_EQ(words(), (std::vector<int32_t>{0x070F80}));
-    EXPECT_EQ(w().txtExt->Text(), QStringLiteral("30.00"));
+    EXPECT_EQ(t().txtExt->Text(), QStringLiteral("30.00"));
 }
 
 TEST_F(ThermalLog, TheHelpFrameClosesAndOpensAgain)
 {
     w().showModeless();
-    EXPECT_FALSE(w().FrmHELP->isHidden());
-    QTest::mouseClick(w().Label30, Qt::LeftButton);
-    EXPECT_TRUE(w().FrmHELP->isHidden());
-    QTest::mouseClick(w().Label29, Qt::LeftButton);
-    EXPECT_FALSE(w().FrmHELP->isHidden());
+    EXPECT_FALSE(t().FrmHELP->isHidden());
+    QTest::mouseClick(t().Label30, Qt::LeftButton);
+    EXPECT_TRUE(t().FrmHELP->isHidden());
+    QTest::mouseClick(t().Label29, Qt::LeftButton);
+    EXPECT_FALSE(t().FrmHELP->isHidden());
 }
 
 TEST_F(ThermalLog, TheHelpFrameHoldsItsTextsAndPicturesInOrder)
 {
     w().showModeless();
-    EXPECT_EQ(w().FrmHELP->title(), QStringLiteral("HELP!?"));
-    EXPECT_EQ(layoutTexts(*w().FrmHELP), (QStringList{
+    EXPECT_EQ(t().FrmHELP->title(), QStringLiteral("HELP!?"));
+    EXPECT_EQ(layoutTexts(*t().FrmHELP), (QStringList{
                          "Close X", "1000 temp readings can be made in one go. Start temp readings by clicking ",
                          "TAKE TEMP READINGS",
                          "1000 temp readings can be made in one go. Gathered array may be copied to clipboard and "
@@ -813,24 +815,25 @@ TEST_P(ScriptedSensor, TheFractionByteDecidesTheRemoteTemperature)
     const FractionCase& c = GetParam();
     board->sensor = {{0x00, 26}, {0x01, c.high}, {0x10, c.fraction}, {0x02, 0x00}};
     frmDIAG& w = program->frmDIAG();
+    TempSensorPanel& t = *w.tempSensor;
     const int start = rec.eventPass->passes;
     rec.eventPass->onPass = [&] {
         if (rec.eventPass->passes - start == 2)
-            w.Check1->click();
+            t.Check1->click();
     };
-    w.cmdPLOTTEMP->click();
+    t.cmdPLOTTEMP->click();
     rec.eventPass->onPass = {};
-    EXPECT_EQ(w.Strip1->values(), (std::vector<double>{c.logged, c.logged}));
-    ASSERT_EQ(w.List2->ListCount(), 3);
-    EXPECT_EQ(w.List2->List(1), QStringLiteral("0\t26\t") + QString::fromLatin1(c.listed));
-    EXPECT_EQ(w.txtExt->Text(), QString::fromLatin1(c.logBox));
+    EXPECT_EQ(t.Strip1->values(), (std::vector<double>{c.logged, c.logged}));
+    ASSERT_EQ(t.List2->ListCount(), 3);
+    EXPECT_EQ(t.List2->List(1), QStringLiteral("0\t26\t") + QString::fromLatin1(c.listed));
+    EXPECT_EQ(t.txtExt->Text(), QString::fromLatin1(c.logBox));
     EXPECT_EQ(program->RemoteHigh.at(1), c.high);
     EXPECT_EQ(program->LocalTemp.at(1), 26);
 
-    w.cmdReadI2C->click();
-    EXPECT_EQ(w.txtExt->Text(), QString::fromLatin1(c.readBox));
+    t.cmdReadI2C->click();
+    EXPECT_EQ(t.txtExt->Text(), QString::fromLatin1(c.readBox));
     EXPECT_EQ(w.lblREADSPI->Caption(), QStringLiteral("1B"));
-    EXPECT_EQ(w.txtLocal->Text(), QStringLiteral("26"));
+    EXPECT_EQ(t.txtLocal->Text(), QStringLiteral("26"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptedSensor, ::testing::ValuesIn(kFractionCases),

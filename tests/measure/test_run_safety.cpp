@@ -1,7 +1,8 @@
-// Presses during a run: a sweep, a time run or a thermal log lets events pass once per point, and
-// nothing pressed then may start another run or write to the device between the run's requests.
-// A copy pressed then takes every row measured so far.
+// Presses during a run: a sweep, a time run or a thermal log lets events pass once per point. A
+// button that starts a run or a test sequence does nothing then; every other control acts between
+// two points as it does outside a run. A copy pressed then takes every row measured so far.
 #include "diagnostics/diag_window.h"
+#include "diagnostics/temp_sensor.h"
 #include "front_panel/front_panel.h"
 #include "measure/measure_window.h"
 #include "measure/sweep_panel.h"
@@ -33,24 +34,50 @@ struct PressCase {
 };
 inline void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
-// Every button of the two windows that starts a run, a test sequence or a write.
-const PressCase kPresses[] = {
+// Every button of the program that starts a run or a test sequence.
+const PressCase kRunStarters[] = {
     {"Update", [](App& p) { p.frmMeasure().settling->cmdRangeChange->click(); }},
     {"WriteDacCodes", [](App& p) { p.frmMeasure().settling->cmdWRITESET->click(); }},
     {"SweepPlot", [](App& p) { p.frmMeasure().sweep->cmdPlot->click(); }},
     {"TimePlot", [](App& p) { p.frmMeasure().timeRun->cmdPlotit->click(); }},
-    {"TakeTempReadings", [](App& p) { p.frmDIAG().cmdPLOTTEMP->click(); }},
-    {"ReadTemps", [](App& p) { p.frmDIAG().cmdReadI2C->click(); }},
-    {"WriteDiagReg", [](App& p) { p.frmDIAG().cmdWRITEDIAGREG->click(); }},
-    {"WriteTo", [](App& p) { p.frmDIAG().cmdwriteTempSensor->click(); }},
-    {"Reset", [](App& p) { p.frmDIAG().cmdRESET->click(); }},
+    {"TakeTempReadings", [](App& p) { p.frmDIAG().tempSensor->cmdPLOTTEMP->click(); }},
 };
 
-// What a run leaves: every link call it made, as trace lines, and its result list.
+// Buttons of the diagnostics window that write to the device and stay live during a run, with
+// what each sends from the prepared state: SPI words as "DD <word>", sensor reads as "EC <reg>",
+// sensor writes as "EC <reg> <- <data>", other requests by their code.
+struct LivePressCase {
+    const char* name;
+    void (*press)(App&);
+    std::vector<std::string> sends;
+};
+inline void PrintTo(const LivePressCase& c, std::ostream* os) { *os << c.name; }
+
+const LivePressCase kLivePresses[] = {
+    {"ReadTemps", [](App& p) { p.frmDIAG().tempSensor->cmdReadI2C->click(); },
+     {"DD 070800", "DD 029950", "EC 02", "EC 00", "EC 01", "EC 10"}},
+    {"WriteDiagReg", [](App& p) { p.frmDIAG().cmdWRITEDIAGREG->click(); }, {"DD 070800", "DD 029950"}},
+    {"WriteTo", [](App& p) { p.frmDIAG().tempSensor->cmdwriteTempSensor->click(); }, {"EC 0A <- 05"}},
+    {"Reset", [](App& p) { p.frmDIAG().cmdRESET->click(); }, {"DB", "DD C40000"}},
+};
+
+std::string brief(const usblink::Record& r)
+{
+    const auto hex = [](int value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper().toStdString(); };
+    if (r.request == 0xDD && r.direction == 0)
+        return "DD " + hex((r.index << 16) | r.value, 6);
+    if (r.request == 0xEC)
+        return "EC " + hex(r.value, 2) + (r.direction == 0 ? " <- " + hex(r.index, 2) : std::string());
+    return hex(r.request, 2);
+}
+
+// What a run leaves: every link call it made, as trace lines, and its result list; and where in
+// the calls those of the press lie.
 struct Outcome {
     std::vector<std::string> calls;
     std::vector<std::string> rows;
     size_t boxes = 0;
+    size_t pressFrom = 0, pressTo = 0;
 };
 
 class RunSafety : public ProgramFixture {
@@ -60,8 +87,8 @@ protected:
     {
         rec.clock->step = 0.01f;
         frmDIAG& d = program().frmDIAG();
-        d.txtPTR->setText(QStringLiteral("0A"));
-        d.txtdata->setText(QStringLiteral("05"));
+        d.tempSensor->txtPTR->setText(QStringLiteral("0A"));
+        d.tempSensor->txtdata->setText(QStringLiteral("05"));
         pick(program().frmMeasure().cboSweepI, 4);
         clearLog();
     }
@@ -88,20 +115,24 @@ protected:
         make({});
         prepare();
         int passes = 0;
+        size_t pressFrom = 0, pressTo = 0;
         rec.eventPass->onPass = [&] {
             ++passes;
-            if (passes == 2 && press)
+            if (passes == 2 && press) {
+                pressFrom = calls().size();
                 press(program());
+                pressTo = calls().size();
+            }
             if (passes == 3 && later)
                 later(program());
             if (run == Kind::ThermalLog && passes == 4)
-                program().frmDIAG().Check1->click();
+                program().frmDIAG().tempSensor->Check1->click();
         };
         frmMeasure& m = program().frmMeasure();
         switch (run) {
         case Kind::Sweep: m.sweep->cmdPlot->click(); break;
         case Kind::TimeRun: m.timeRun->cmdPlotit->click(); break;
-        case Kind::ThermalLog: program().frmDIAG().cmdPLOTTEMP->click(); break;
+        case Kind::ThermalLog: program().frmDIAG().tempSensor->cmdPLOTTEMP->click(); break;
         }
         rec.eventPass->onPass = nullptr;
         EXPECT_GE(passes, 4);
@@ -111,10 +142,21 @@ protected:
         switch (run) {
         case Kind::Sweep: out.rows = printable(rowsOf(m.sweep->List1)); break;
         case Kind::TimeRun: out.rows = printable(rowsOf(m.timeRun->List2)); break;
-        case Kind::ThermalLog: out.rows = printable(rowsOf(program().frmDIAG().List2)); break;
+        case Kind::ThermalLog: out.rows = printable(rowsOf(program().frmDIAG().tempSensor->List2)); break;
         }
         out.boxes = boxes().size();
+        out.pressFrom = pressFrom;
+        out.pressTo = pressTo;
         return out;
+    }
+
+    // The calls of a press made outside a run, from the same prepared state.
+    std::vector<usblink::Record> pressedAlone(void (*press)(App&))
+    {
+        make({});
+        prepare();
+        press(program());
+        return calls();
     }
 };
 
@@ -222,7 +264,7 @@ struct DelayCase {
 inline void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
 
 const DelayCase kDelays[] = {
-    {"IntervalList", [](App&) {}, [](App& p) { userPick(*p.frmDIAG().cboDelay, 7); }},   // "2000ms"
+    {"IntervalList", [](App&) {}, [](App& p) { userPick(*p.frmDIAG().tempSensor->cboDelay, 7); }},   // "2000ms"
     {"DiagnosticsWindowLoad",
      [](App& p) {
          p.frmDIAG().mnuClose->trigger();
@@ -293,9 +335,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DelayChangedElsewhere,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
-class PressDuringARun : public RunSafety, public ::testing::WithParamInterface<std::tuple<RunCase, PressCase>> {};
+class RunStarterDuringARun : public RunSafety, public ::testing::WithParamInterface<std::tuple<RunCase, PressCase>> {};
 
-TEST_P(PressDuringARun, IsIgnoredAndTheRunGoesOnAsWithoutIt)
+TEST_P(RunStarterDuringARun, IsRefusedAndTheRunGoesOnAsWithoutIt)
 {
     const auto& [runCase, pressCase] = GetParam();
     const Outcome quiet = runOnce(runCase.run, nullptr);
@@ -303,14 +345,51 @@ TEST_P(PressDuringARun, IsIgnoredAndTheRunGoesOnAsWithoutIt)
     EXPECT_EQ(program().run().refused(), 0);
 
     const Outcome pressed = runOnce(runCase.run, pressCase.press);
-    EXPECT_EQ(program().run().refused(), 1) << "the press reached its handler and was refused";
+    EXPECT_EQ(program().run().refused(), 1) << "the press was refused";
     EXPECT_EQ(pressed.calls, quiet.calls) << "nothing sent between the run's requests";
     EXPECT_EQ(pressed.rows, quiet.rows);
     EXPECT_EQ(pressed.boxes, quiet.boxes);
     EXPECT_FALSE(program().run().running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PressDuringARun, ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::ValuesIn(kPresses)),
+INSTANTIATE_TEST_SUITE_P(Table, RunStarterDuringARun,
+                         ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::ValuesIn(kRunStarters)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+class LivePressDuringARun : public RunSafety,
+                            public ::testing::WithParamInterface<std::tuple<RunCase, LivePressCase>> {};
+
+TEST_P(LivePressDuringARun, SendsItsWordsBetweenTwoPointsAsOutsideARun)
+{
+    const auto& [runCase, pressCase] = GetParam();
+    std::vector<std::string> alone;
+    for (const usblink::Record& r : pressedAlone(pressCase.press))
+        alone.push_back(usblink::traceLine(r));
+    std::vector<std::string> sent;
+    for (const usblink::Record& r : calls())
+        sent.push_back(brief(r));
+    EXPECT_EQ(sent, pressCase.sends) << "outside a run";
+
+    const Outcome quiet = runOnce(runCase.run, nullptr);
+    const Outcome pressed = runOnce(runCase.run, pressCase.press);
+    EXPECT_EQ(program().run().refused(), 0);
+    ASSERT_LE(pressed.pressFrom, quiet.calls.size());
+    const auto at = pressed.calls.begin() + static_cast<std::ptrdiff_t>(pressed.pressFrom);
+    EXPECT_EQ(std::vector<std::string>(pressed.calls.begin(), at),
+              std::vector<std::string>(quiet.calls.begin(), quiet.calls.begin() + static_cast<std::ptrdiff_t>(pressed.pressFrom)))
+        << "the run as without the press up to it";
+    EXPECT_EQ(std::vector<std::string>(at, pressed.calls.begin() + static_cast<std::ptrdiff_t>(pressed.pressTo)), alone)
+        << "the press's own calls, in one piece, as outside a run";
+    EXPECT_GT(pressed.calls.size(), pressed.pressTo) << "the run's next points follow";
+    // The run keeps its points, whatever the press did to the device under them.
+    EXPECT_EQ(pressed.rows.size(), quiet.rows.size());
+    EXPECT_FALSE(program().run().running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LivePressDuringARun,
+                         ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::ValuesIn(kLivePresses)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,28 @@ TEST(OptionGroup, AHandlerMayChooseAnotherOptionOnAReClick)
     EXPECT_EQ(group.selected(), 3);
 }
 
+TEST(Button, AGuardedButtonReachesNoHandlerWhileARunGoesOn)
+{
+    QWidget parent;
+    forms::RunState run;
+    int guardedClicks = 0, liveClicks = 0;
+    forms::Button guarded(&parent, QStringLiteral("cmdPlot"), QStringLiteral("PLOT"), [&] { ++guardedClicks; });
+    forms::Button live(&parent, QStringLiteral("cmdRESET"), QStringLiteral("RESET"), [&] { ++liveClicks; });
+    guarded.refuseDuringRuns(run);
+    {
+        const forms::RunState::Mark mark(run);
+        guarded.click();
+        QTest::mouseClick(&guarded, Qt::LeftButton);
+        live.click();
+    }
+    EXPECT_EQ(guardedClicks, 0);
+    EXPECT_EQ(run.refused(), 2) << "both presses, by code and by the mouse";
+    EXPECT_EQ(liveClicks, 1);
+    guarded.click();
+    EXPECT_EQ(guardedClicks, 1) << "live again once the run is over";
+    EXPECT_EQ(run.refused(), 2);
+}
+
 TEST(Entry, KeyPressSeesEnterAsThirteenAndCanSwallowKeys)
 {
     QWidget parent;
@@ -352,6 +375,27 @@ public:
     void Form_Load() override { ++loads_; }
     int& loads_;
 };
+
+// A window whose bit display is built at its first show opens with room for the display's rows,
+// though the display lies in a frame inside the window's layout.
+TEST(Registry, AWindowOpensWithRoomForThePartsItBuildsAtItsFirstShow)
+{
+    forms::Registry registry;
+    forms::Form window(registry, QStringLiteral("frmBits"), QStringLiteral("Bits"));
+    auto* central = new QWidget(&window);
+    window.setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+    auto* frame = new forms::Frame(central, QStringLiteral("fraBits"), QStringLiteral("BITS"));
+    auto* inFrame = new QVBoxLayout(frame);
+    auto* bits = new forms::BitDisplay(frame, QStringLiteral("txtBits"));
+    inFrame->addWidget(bits);
+    column->addWidget(frame);
+    const int before = window.sizeHint().height();
+    window.showModeless();
+    ASSERT_GT(bits->sizeHint().height(), 0);
+    EXPECT_GT(window.height(), before) << "the rows of boxes and labels count";
+    EXPECT_GE(bits->height(), bits->sizeHint().height());
+}
 
 TEST(Registry, CreatesOnceLoadsOnceAndForgetsAtUnload)
 {

@@ -1,5 +1,7 @@
 #include "platform/forms/controls.h"
 
+#include "platform/forms/run_state.h"
+
 #include <QButtonGroup>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -233,6 +235,8 @@ Button::Button(QWidget* parent, const QString& name, const QString& caption, std
 {
     setObjectName(name);
     connect(this, &QPushButton::clicked, this, [this] {
+        if (refusingRun_ && refusingRun_->refuses())
+            return;
         if (Click)
             Click();
     });

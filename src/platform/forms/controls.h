@@ -22,6 +22,8 @@ class QGridLayout;
 
 namespace forms {
 
+class RunState;
+
 QString elementName(const QString& array, int index);
 
 // Drop-down list. The field value is the list index; -1 is no entry chosen.
@@ -98,6 +100,11 @@ class Button : public QPushButton {
 public:
     Button(QWidget* parent, const QString& name, const QString& caption, std::function<void()> click = {});
     std::function<void()> Click;
+    // A press while the run goes on is counted as refused and reaches no handler.
+    void refuseDuringRuns(RunState& run) { refusingRun_ = &run; }
+
+private:
+    RunState* refusingRun_ = nullptr;
 };
 
 // Status indicator: a button whose background colour carries the state.

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <vector>
 
 namespace forms {
 
@@ -40,10 +41,20 @@ void Form::buildParts()
     if (partsBuilt_)
         return;
     partsBuilt_ = true;
-    for (BitDisplay* display : findChildren<BitDisplay*>())
+    std::vector<QWidget*> built;
+    for (BitDisplay* display : findChildren<BitDisplay*>()) {
         display->build();
-    for (HelpFrame* help : findChildren<HelpFrame*>())
+        built.push_back(display);
+    }
+    for (HelpFrame* help : findChildren<HelpFrame*>()) {
         help->build();
+        built.push_back(help);
+    }
+    // The layouts above them keep the sizes they asked before; a hidden window handles no layout
+    // request, so the opening size would leave them out. Each one up to the window asks afresh.
+    for (QWidget* part : built)
+        for (QWidget* w = part; w && w != this; w = w->parentWidget())
+            w->updateGeometry();
 }
 
 QSize Form::openingSize() const

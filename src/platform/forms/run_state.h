@@ -1,7 +1,7 @@
 #pragma once
 // A program's one long run: a loop inside a handler that lets pending events run once per point.
-// Whatever would start another run, or write to the device between the run's requests, asks here
-// first and does nothing while a run goes on.
+// The buttons that would start another run or a test sequence ask here on their way in and do
+// nothing while a run goes on; every other control stays live.
 #include <functional>
 #include <utility>
 #include <vector>
