@@ -16,7 +16,7 @@ public:
     MeasureTabs(Program& program, forms::Form& window) : runContext(program, window), program_(program) {}
 
     Program& program() { return program_; }
-    // The window itself: whether it is still loaded, and the charts by name.
+    // The window itself: whether it is still loaded.
     virtual forms::Form& form() = 0;
     virtual QString NumberToHex(const int32_t& number, int16_t length) const = 0;
 
@@ -36,11 +36,11 @@ public:
     virtual void cboMeasureVI_Click() = 0;
     virtual void Check1_Click() = 0;
 
-    forms::TabControl* SSTab1;
-    forms::OptionGroup* optRef;
-    forms::Entry* txtVREF;
-    forms::Entry* Text1;
-    forms::Label* lblREADSPI;
+    forms::TabControl* SSTab1 = nullptr;
+    forms::OptionGroup* optRef = nullptr;
+    forms::Entry* txtVREF = nullptr;
+    forms::Entry* Text1 = nullptr;
+    forms::Label* lblREADSPI = nullptr;
 
     // The delays a sweep or time run waits by and counts its time column with: taken from the
     // shared values at the run's start, and followed by this window's own delay lists, which set

@@ -100,16 +100,19 @@ frmMeasure::frmMeasure(Program& program)
     fraVref = new forms::Frame(central, QStringLiteral("fraVref"), QStringLiteral("VREF"));
     auto* vl = new QGridLayout(fraVref);
     optRef = new forms::OptionGroup(this, QStringLiteral("optRef"));
+    // Two rows, "Other" beside its box, so that the settings column leaves the tabs their width.
     vl->addWidget(optRef->add(fraVref, QStringLiteral("5V"), true), 0, 0);
     vl->addWidget(optRef->add(fraVref, QStringLiteral("2.5V")), 0, 1);
-    vl->addWidget(optRef->add(fraVref, QStringLiteral("Other")), 0, 2);
+    vl->addWidget(optRef->add(fraVref, QStringLiteral("Other")), 1, 0);
     txtVREF = new forms::Entry(fraVref, QStringLiteral("txtVREF"), QStringLiteral("2"));
     txtVREF->setMaximumWidth(50);
     txtVREF->KeyPress = [this](int& key) { txtVREF_KeyPress(key); };
-    vl->addWidget(txtVREF, 0, 3);
+    vl->addWidget(txtVREF, 1, 1, Qt::AlignLeft);
     auto* note = new QLabel(QStringLiteral("NOTE: VREF selection must match eval board selection."), fraVref);
     note->setWordWrap(true);
-    vl->addWidget(note, 1, 0, 1, 4);
+    // The note wraps to the column's width rather than widening it.
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    vl->addWidget(note, 2, 0, 1, 2);
     optRef->Click = [this](int index) { optRef_Click(index); };
     program.twins().bind(FormId::frmMeasure, {twin::offer<twin::optRef>(*optRef)});
     settings->addWidget(fraVref);
@@ -148,7 +151,7 @@ frmMeasure::frmMeasure(Program& program)
 
     // Sweep tab: the panel builds it; the "?" label, the copy button and the help frame are the
     // window's, where they stand in the tab.
-    sweep = new SweepPanel(*this);
+    sweep = std::make_unique<SweepPanel>(*this);
     Label16 = new forms::ClickLabel(sweepPage, QStringLiteral("Label16"), QStringLiteral("?"), true,
                                     [this] { Label16_Click(); });
     sweep->plotRow->addWidget(Label16);
@@ -169,8 +172,8 @@ frmMeasure::frmMeasure(Program& program)
     // Room for the charts.
     resize(forms::kScreenFit);
 
-    timeRun = new TimeRunPanel(*this);
-    settling = new SettlingPanel(*this);
+    timeRun = std::make_unique<TimeRunPanel>(*this);
+    settling = std::make_unique<SettlingPanel>(*this);
 
     // Time tab: the copy button and the help frame over the panel's chart.
     auto* timeLayout = static_cast<QVBoxLayout*>(timePage->layout());
@@ -188,29 +191,25 @@ frmMeasure::frmMeasure(Program& program)
                                       "parameters, then click :"),
                        QStringLiteral("Label17"), [this] { Label17_Click(); });
     Label17 = Frame9->closeLabel();
-    if (auto* strip2 = findChild<chart::StripChart*>(QStringLiteral("Strip2")); strip2 && strip2->parentWidget()) {
-        Frame9->lieOver(strip2);
-    } else {
-        timeLayout->addWidget(Frame9, 1);
-    }
+    Frame9->lieOver(timeRun->Strip2);
     Frame9->show();
+
+    // What the settling tab hides keeps its room, so the tabs and the boxes beside them stay put.
+    for (QWidget* w : settingsOfTheRuns()) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 }
 
-frmMeasure::~frmMeasure()
-{
-    delete sweep;
-    delete timeRun;
-    delete settling;
-}
+frmMeasure::~frmMeasure() = default;
 
 void frmMeasure::Form_Load()
 {
     // Both charts start without point handles.
     sweepChartHandles = timeChartHandles = false;
-    for (const char* name : {"Strip1", "Strip2"}) {
-        if (auto* strip = findChild<chart::StripChart*>(QLatin1String(name)))
-            strip->setMarkers(false);
-    }
+    for (chart::StripChart* strip : {sweep->Strip1, timeRun->Strip2})
+        strip->setMarkers(false);
     SSTab1->setTab(0);
     MeasPmuWord = program_.PmuWord;
     optRef_Click(1);
@@ -301,25 +300,27 @@ void frmMeasure::cboMDelay_Click()
     takeRunDelays();
 }
 
+std::array<QWidget*, 7> frmMeasure::settingsOfTheRuns() const
+{
+    return {fraVref, fraRange, fraCycle, fraSample, fraMeasure, Check1, cmdCOPYTOCLIP};
+}
+
 void frmMeasure::SSTab1_Click(int)
 {
     const int tab = SSTab1->Tab();
     if (tab < 0 || tab > 2)
         return;
     const bool visible = tab != 2;
-    for (QWidget* w : std::initializer_list<QWidget*>{fraVref, fraRange, fraCycle, fraSample, fraMeasure, Check1,
-                                                      cmdCOPYTOCLIP})
+    for (QWidget* w : settingsOfTheRuns())
         w->setVisible(visible);
 }
 
 void frmMeasure::Check1_Click()
 {
     // Ticked: the charts show no point handles; cleared: a chart that holds a run shows them again.
-    const std::pair<const char*, bool> charts[] = {{"Strip1", sweepChartHandles}, {"Strip2", timeChartHandles}};
-    for (const auto& [name, handles] : charts) {
-        auto* strip = findChild<chart::StripChart*>(QLatin1String(name));
-        if (!strip)
-            continue;
+    const std::pair<chart::StripChart*, bool> charts[] = {{sweep->Strip1, sweepChartHandles},
+                                                           {timeRun->Strip2, timeChartHandles}};
+    for (const auto& [strip, handles] : charts) {
         if (Check1->Value() == 1)
             strip->setMarkers(false);
         else if (handles)
@@ -340,10 +341,7 @@ void frmMeasure::cmdCopy_Click()
 {
     auto& clip = *program_.services().clipboard;
     clip.clear();
-    if (auto* list2 = findChild<forms::ListBox*>(QStringLiteral("List2")))
-        clip.setText(text::ListTextBlock(*list2));
-    else
-        clip.setText(QString());
+    clip.setText(text::ListTextBlock(*timeRun->List2));
 }
 
 void frmMeasure::Label16_Click()

@@ -7,14 +7,16 @@
 #include "platform/forms/registry.h"
 
 #include <QAction>
+#include <array>
 #include <functional>
+#include <memory>
 
 class Program;
 class SweepPanel;
 class TimeRunPanel;
 class SettlingPanel;
 
-class frmMeasure : public forms::Form, public MeasureTabs {
+class frmMeasure final : public forms::Form, public MeasureTabs {
     Q_OBJECT
 public:
     explicit frmMeasure(Program& program);
@@ -54,45 +56,47 @@ public:
     void menuAbout_Click();
 
     // ---- controls ----
-    forms::Frame* fraMeasure;
-    forms::Combo* cboMeasureVI;
-    forms::Frame* fraRange;
-    forms::Combo* cboSweepI;
-    forms::Frame* fraCycle;
-    forms::Combo* cboDela;
-    forms::Frame* fraSample;
-    forms::Combo* cboMDelay;
-    forms::Frame* fraVref;
-    forms::Check* Check1;
-    forms::Button* cmdEXIT;
+    forms::Frame* fraMeasure = nullptr;
+    forms::Combo* cboMeasureVI = nullptr;
+    forms::Frame* fraRange = nullptr;
+    forms::Combo* cboSweepI = nullptr;
+    forms::Frame* fraCycle = nullptr;
+    forms::Combo* cboDela = nullptr;
+    forms::Frame* fraSample = nullptr;
+    forms::Combo* cboMDelay = nullptr;
+    forms::Frame* fraVref = nullptr;
+    forms::Check* Check1 = nullptr;
+    forms::Button* cmdEXIT = nullptr;
 
     // Sweep tab: its help frame and copy button; the panel holds the rest.
-    forms::Button* cmdCOPYTOCLIP;
-    forms::HelpFrame* FrmHELP;
-    forms::ClickLabel* Label16;
-    forms::ClickLabel* Label30;
+    forms::Button* cmdCOPYTOCLIP = nullptr;
+    forms::HelpFrame* FrmHELP = nullptr;
+    forms::ClickLabel* Label16 = nullptr;
+    forms::ClickLabel* Label30 = nullptr;
 
     // Time tab: its help frame and copy button; the panel holds the rest.
-    forms::Button* cmdCopy;
-    forms::HelpFrame* Frame9;
-    forms::ClickLabel* Label29;
-    forms::ClickLabel* Label17;
+    forms::Button* cmdCopy = nullptr;
+    forms::HelpFrame* Frame9 = nullptr;
+    forms::ClickLabel* Label29 = nullptr;
+    forms::ClickLabel* Label17 = nullptr;
 
-    QAction* mnuClose;
-    QAction* menuExit;
-    QAction* mnuMain;
-    QAction* mnuDiag;
-    QAction* mnuComp;
-    QAction* menuAbout;
+    QAction* mnuClose = nullptr;
+    QAction* menuExit = nullptr;
+    QAction* mnuMain = nullptr;
+    QAction* mnuDiag = nullptr;
+    QAction* mnuComp = nullptr;
+    QAction* menuAbout = nullptr;
 
     // The tabs of SSTab1 (the pages of tabs 1 and 2 carry a QVBoxLayout).
-    SweepPanel* sweep = nullptr;
-    TimeRunPanel* timeRun = nullptr;
-    SettlingPanel* settling = nullptr;
+    std::unique_ptr<SweepPanel> sweep;
+    std::unique_ptr<TimeRunPanel> timeRun;
+    std::unique_ptr<SettlingPanel> settling;
 
     int32_t MeasPmuWord = 0;
 
 private:
+    // The frames and boxes that the settling tab hides.
+    std::array<QWidget*, 7> settingsOfTheRuns() const;
     // The shared delays into the run's own; see MeasureTabs::runDelays.
     void takeRunDelays();
 };

@@ -69,9 +69,10 @@ SettlingPanel::SettlingPanel(MeasureTabs& window) : w_(window)
     area->setObjectName(QStringLiteral("settlingArea"));
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
+    // The two tests side by side fill the tab; in each, its settings, its button and what it
+    // wrote share the frame's height.
     auto* row = new QHBoxLayout;
-    column->addLayout(row);
-    column->addStretch(1);
+    column->addLayout(row, 1);
 
     // Range change.
     fraRangeChange = new forms::Frame(area, QStringLiteral("fraRangeChange"), QStringLiteral("RANGE CHANGE TRANSIENTS"));
@@ -89,10 +90,12 @@ SettlingPanel::SettlingPanel(MeasureTabs& window) : w_(window)
     labelled(cg, 0, 1, QStringLiteral("1st Range"), cboCurrent1);
     labelled(cg, 0, 2, QStringLiteral("2nd Range"), cboCurrent2);
     rl->addWidget(fraCurrentRangeChange);
+    rl->addStretch(1);
     cmdRangeChange = new forms::Button(fraRangeChange, QStringLiteral("cmdRangeChange"), QStringLiteral("UPDATE"),
                                        [this] { cmdRangeChange_Click(); });
     rl->addWidget(cmdRangeChange);
     rl->addWidget(new QLabel(QStringLiteral("Delay of about 200ms between writes."), fraRangeChange));
+    rl->addStretch(1);
     auto* rd = new QGridLayout;
     txtfincode = display(fraRangeChange, QStringLiteral("txtfincode"));
     txtrange1 = display(fraRangeChange, QStringLiteral("txtrange1"));
@@ -101,7 +104,8 @@ SettlingPanel::SettlingPanel(MeasureTabs& window) : w_(window)
     labelled(rd, 0, 1, QStringLiteral("1st WRITE"), txtrange1);
     labelled(rd, 0, 2, QStringLiteral("2nd WRITE"), txtrange2);
     rl->addLayout(rd);
-    row->addWidget(fraRangeChange);
+    rl->addStretch(1);
+    row->addWidget(fraRangeChange, 1);
 
     // Settling.
     fraSettling = new forms::Frame(area, QStringLiteral("fraSettling"), QStringLiteral("SETTLING TIMES"));
@@ -118,9 +122,11 @@ SettlingPanel::SettlingPanel(MeasureTabs& window) : w_(window)
     labelled(fg, 0, 1, QStringLiteral("first code"), txtFINSET1);
     labelled(fg, 0, 2, QStringLiteral("second code"), txtFINSET2);
     sl->addWidget(fraFinX1);
+    sl->addStretch(1);
     cmdWRITESET = new forms::Button(fraSettling, QStringLiteral("cmdWRITESET"), QStringLiteral("WRITE DAC CODES"),
                                     [this] { cmdWRITESET_Click(); });
     sl->addWidget(cmdWRITESET);
+    sl->addStretch(1);
     auto* sd = new QGridLayout;
     Text7 = display(fraSettling, QStringLiteral("Text7"));
     Text6 = display(fraSettling, QStringLiteral("Text6"));
@@ -128,8 +134,8 @@ SettlingPanel::SettlingPanel(MeasureTabs& window) : w_(window)
     labelled(sd, 0, 1, QStringLiteral("second code"), Text6);
     sl->addLayout(sd);
     sl->addWidget(new QLabel(QStringLiteral("Delay of about 200ms between writes."), fraSettling));
-    row->addWidget(fraSettling);
-    row->addStretch(1);
+    sl->addStretch(1);
+    row->addWidget(fraSettling, 1);
 
     if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
         box->insertWidget(0, area, 1);

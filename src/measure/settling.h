@@ -37,23 +37,23 @@ public:
     void txtFINSET2_KeyPress(int& keyAscii);
 
     // ---- controls ----
-    forms::Frame* fraRangeChange;
-    forms::Frame* fraCurrentRangeChange;
-    forms::Entry* txtdin;
-    forms::Combo* cboCurrent1;
-    forms::Combo* cboCurrent2;
-    forms::Button* cmdRangeChange;
-    forms::Entry* txtfincode;
-    forms::Entry* txtrange1;
-    forms::Entry* txtrange2;
-    forms::Frame* fraSettling;
-    forms::Frame* fraFinX1;
-    forms::Combo* cboFINREG;
-    forms::Entry* txtFINSET1;
-    forms::Entry* txtFINSET2;
-    forms::Button* cmdWRITESET;
-    forms::Entry* Text7;
-    forms::Entry* Text6;
+    forms::Frame* fraRangeChange = nullptr;
+    forms::Frame* fraCurrentRangeChange = nullptr;
+    forms::Entry* txtdin = nullptr;
+    forms::Combo* cboCurrent1 = nullptr;
+    forms::Combo* cboCurrent2 = nullptr;
+    forms::Button* cmdRangeChange = nullptr;
+    forms::Entry* txtfincode = nullptr;
+    forms::Entry* txtrange1 = nullptr;
+    forms::Entry* txtrange2 = nullptr;
+    forms::Frame* fraSettling = nullptr;
+    forms::Frame* fraFinX1 = nullptr;
+    forms::Combo* cboFINREG = nullptr;
+    forms::Entry* txtFINSET1 = nullptr;
+    forms::Entry* txtFINSET2 = nullptr;
+    forms::Button* cmdWRITESET = nullptr;
+    forms::Entry* Text7 = nullptr;
+    forms::Entry* Text6 = nullptr;
 
     // ---- the tests' words ----
     int32_t TestWord1 = 0;

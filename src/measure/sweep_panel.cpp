@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -31,6 +32,12 @@ const QString kStepTooSmall =
     QStringLiteral("Voltage step gives a DAC step of less than one code. Please enter a larger voltage step.");
 const QString kTooManyPoints =
     QStringLiteral("A sweep holds at most 32767 points. Please enter a larger voltage step.");
+
+// Opening shares of the sweep tab's splitter (in proportion to its width), and the least the
+// chart keeps when the list is dragged wide.
+constexpr int kListOpening = 600;
+constexpr int kChartOpening = 490;
+constexpr int kChartLeast = 160;
 
 forms::Entry* labelledEntry(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption,
                             const QString& name, const QString& text, int width = 80)
@@ -84,10 +91,16 @@ SweepPanel::SweepPanel(MeasureTabs& window) : w_(window)
 {
     QWidget* sweepPage = w_.SSTab1->page(0);
 
-    // Entries, extremes, readout and list on the left, the chart on the right.
+    // Entries, extremes, readout and list on the left, the chart on the right, the two sides in a
+    // splitter so that the list can be dragged wide enough for all its columns.
     auto* sweepRow = new QHBoxLayout(sweepPage);
-    auto* left = new QVBoxLayout;
-    sweepRow->addLayout(left, 0);
+    splitter = new QSplitter(Qt::Horizontal, sweepPage);
+    splitter->setObjectName(QStringLiteral("sweepSplitter"));
+    splitter->setChildrenCollapsible(false);
+    sweepRow->addWidget(splitter);
+    auto* listPane = new QWidget(splitter);
+    auto* left = new QVBoxLayout(listPane);
+    left->setContentsMargins(0, 0, 0, 0);
     auto* entries = new QGridLayout;
     txtstartV = labelledEntry(sweepPage, entries, 0, 0, QStringLiteral("Start Voltage (V)"), QStringLiteral("txtstartV"),
                               QStringLiteral("-5"));
@@ -135,18 +148,23 @@ SweepPanel::SweepPanel(MeasureTabs& window) : w_(window)
     List1->setUniformItemSizes(true);
     List1->setTextElideMode(Qt::ElideNone);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    List1->setMinimumWidth(440);
     left->addWidget(List1, 1);
     listColumn = left;
 
-    SSTab2 = new forms::TabControl(sweepPage, QStringLiteral("SSTab2"));
+    SSTab2 = new forms::TabControl(splitter, QStringLiteral("SSTab2"));
     chartPage = SSTab2->addPage(QStringLiteral("Measout vs Code"));
     chartStack = new QStackedLayout(chartPage);
     chartStack->setStackingMode(QStackedLayout::StackAll);
     Strip1 = new chart::StripChart(chartPage, QStringLiteral("Strip1"));
     Strip1->PointSelected = [this](double x) { Strip1_PointSelected(x); };
     chartStack->addWidget(Strip1);
-    sweepRow->addWidget(SSTab2, 1);
+    // The list opens wider than the chart's share, within a chart still wide enough to read; the
+    // chart yields to a list dragged wide until its last column shows.
+    Strip1->setMinimumWidth(kChartLeast);
+    splitter->addWidget(SSTab2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kListOpening, kChartOpening});
 }
 
 SweepPanel::~SweepPanel() = default;
@@ -169,12 +187,8 @@ void SweepPanel::cmdPlot_Click()
     SweepV(gain, il);
     if (w_.form().isUnloaded() || !w_.runContext.PassEvents())
         return;
-    // After a sweep both charts show point handles, unless "No Handles" takes them off below.
+    // After a sweep both charts show point handles, unless "No Handles" takes them off.
     w_.sweepChartHandles = w_.timeChartHandles = true;
-    for (const char* name : {"Strip1", "Strip2"}) {
-        if (auto* strip = w_.form().findChild<chart::StripChart*>(QLatin1String(name)))
-            strip->setMarkers(true);
-    }
     w_.Check1_Click();
 }
 

@@ -11,6 +11,7 @@
 
 class MeasureTabs;
 class QHBoxLayout;
+class QSplitter;
 class QStackedLayout;
 class QVBoxLayout;
 class QWidget;
@@ -36,30 +37,32 @@ public:
     void flushRows();
 
     // ---- controls ----
-    forms::Entry* txtstartV;
-    forms::Entry* txtendV;
-    forms::Entry* txtstep;
-    forms::Entry* txtstart;
-    forms::Entry* txtend;
-    forms::Entry* txtstepcode;
-    forms::Button* cmdPlot;
-    forms::Frame* fraMinMax;
-    forms::Entry* txtmin;
-    forms::Entry* txtMax;
-    forms::Entry* txtdifff;
-    forms::Frame* fraXY;
-    forms::Entry* Text2;
-    forms::Entry* Text3;
-    forms::ListBox* List1;
-    forms::TabControl* SSTab2;
-    chart::StripChart* Strip1;
+    forms::Entry* txtstartV = nullptr;
+    forms::Entry* txtendV = nullptr;
+    forms::Entry* txtstep = nullptr;
+    forms::Entry* txtstart = nullptr;
+    forms::Entry* txtend = nullptr;
+    forms::Entry* txtstepcode = nullptr;
+    forms::Button* cmdPlot = nullptr;
+    forms::Frame* fraMinMax = nullptr;
+    forms::Entry* txtmin = nullptr;
+    forms::Entry* txtMax = nullptr;
+    forms::Entry* txtdifff = nullptr;
+    forms::Frame* fraXY = nullptr;
+    forms::Entry* Text2 = nullptr;
+    forms::Entry* Text3 = nullptr;
+    forms::ListBox* List1 = nullptr;
+    forms::TabControl* SSTab2 = nullptr;
+    chart::StripChart* Strip1 = nullptr;
+    // The list's side (entries, extremes, readout, list and copy button) and the chart's.
+    QSplitter* splitter = nullptr;
 
     // Where the window puts the tab's own parts: the "?" label after PLOT, the copy button under
     // the list, the help frame over the chart.
-    QHBoxLayout* plotRow;
-    QVBoxLayout* listColumn;
-    QWidget* chartPage;
-    QStackedLayout* chartStack;
+    QHBoxLayout* plotRow = nullptr;
+    QVBoxLayout* listColumn = nullptr;
+    QWidget* chartPage = nullptr;
+    QStackedLayout* chartStack = nullptr;
 
     // ---- sweep arrays, indices 0..N of the last sweep (AdcVolts and MeasVolts are the window's) ----
     std::vector<double> SweepCodes, SweepVolts, SweepCurrent, LinearityError;

@@ -53,19 +53,19 @@ public:
     void txtForceV_KeyPress(int& keyAscii);
 
     // ---- controls ----
-    forms::Frame* fraForceV;
-    forms::Entry* txtForceV;
-    forms::Entry* txtForceC;
-    forms::Button* cmdPlotit;
-    forms::ListBox* List2;
-    chart::StripChart* Strip2;
-    forms::Frame* fraMinMax;
-    forms::Entry* txtmin1;
-    forms::Entry* txtmax1;
-    forms::Entry* txtdiff;
-    forms::Frame* fraXY;
-    forms::Entry* txtX;
-    forms::Entry* txtY;
+    forms::Frame* fraForceV = nullptr;
+    forms::Entry* txtForceV = nullptr;
+    forms::Entry* txtForceC = nullptr;
+    forms::Button* cmdPlotit = nullptr;
+    forms::ListBox* List2 = nullptr;
+    chart::StripChart* Strip2 = nullptr;
+    forms::Frame* fraMinMax = nullptr;
+    forms::Entry* txtmin1 = nullptr;
+    forms::Entry* txtmax1 = nullptr;
+    forms::Entry* txtdiff = nullptr;
+    forms::Frame* fraXY = nullptr;
+    forms::Entry* txtX = nullptr;
+    forms::Entry* txtY = nullptr;
 
     // ---- run arrays, indices 0..100 of the last run (AdcVolts and MeasVolts are the window's) ----
     std::vector<double> TimeCurrent, SampleTimes;

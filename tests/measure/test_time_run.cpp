@@ -137,7 +137,7 @@ protected:
             out << t_()->List2->List(i);
         return out;
     }
-    TimeRunPanel* t_() const { return const_cast<TimeRunTest*>(this)->w().timeRun; }
+    TimeRunPanel* t_() const { return const_cast<TimeRunTest*>(this)->w().timeRun.get(); }
     void plot()
     {
         clearLog();

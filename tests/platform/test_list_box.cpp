@@ -3,6 +3,7 @@
 #include "support/drawn_text.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -126,6 +127,34 @@ TEST(ListBox, ScrollsSidewaysToItsLastColumnAndNoFurtherThanNeeded)
     list.AddItem(QStringLiteral("1\t2"));
     expectCommonColumns(list);
     EXPECT_EQ(bar->maximum(), 0);
+}
+
+// After a run's table come rows of fewer cells: the sweep's single value and its pairs of code and
+// linearity error. Their last cells run on over the columns they leave empty, so the table's
+// columns stay as narrow as the table's own cells; scrolled right, the long cells show whole.
+TEST(ListBox, ARowsLastCellDoesNotWidenItsColumn)
+{
+    const QStringList table = {
+        "temp\tSWEEPDAC\tDACCODE(TEMP)\tVoltage",
+        "0\t524288\t0\t-6.40625",
+        "1\t524544\t256\t-6.38122558593750",
+    };
+    const QStringList tail = {"2.54998207092285", "0\t0", "256\t-2663.32983901155"};
+    forms::ListBox alone(nullptr, QStringLiteral("List1"));
+    forms::ListBox withTail(nullptr, QStringLiteral("List1"));
+    for (forms::ListBox* list : {&alone, &withTail}) {
+        list->resize(160, 300);
+        list->show();
+        list->addItems(table);
+    }
+    withTail.addItems(tail);
+    const std::map<int, qreal> columns = expectCommonColumns(alone);
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(expectCommonColumns(withTail), columns);
+    // "2.54998207092285" is wider than the temp column, and still reachable whole.
+    const QFontMetricsF metrics(withTail.font());
+    EXPECT_GT(columns.at(0) + metrics.horizontalAdvance(tail[0]), columns.at(1));
+    expectEveryColumnReachable(withTail);
 }
 
 // A run adds a row and lets events pass, row after row: the list on screen keeps up with it (the

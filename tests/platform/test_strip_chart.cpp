@@ -1,7 +1,9 @@
 #include "platform/chart/strip_chart.h"
 #include "support/chart_pixels.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <cmath>
@@ -285,11 +287,7 @@ TEST_F(StripChartTest, ALineOfManyPointsAPixelStillShowsEveryPeak)
         QCoreApplication::processEvents();
         const QImage image = strip.grab().toImage();
         const QColor trace = strip.traceColour();
-        auto isTrace = [&](int x, int y) {
-            const QColor c = image.pixelColor(x, y);
-            return std::abs(c.red() - trace.red()) < 60 && std::abs(c.green() - trace.green()) < 60
-                   && std::abs(c.blue() - trace.blue()) < 60;
-        };
+        auto isTrace = [&](int x, int y) { return isTraceColour(image.pixelColor(x, y), trace); };
         // The topmost pixel of the line is the peak, where the peak's point is drawn.
         const QPoint peak = strip.positionOf(at);
         ASSERT_FALSE(peak.isNull());
@@ -334,8 +332,11 @@ TEST(StripChart, WhatIsSetBeforeTheChartIsFirstShownIsWhatItShows)
     auto* x = qobject_cast<QValueAxis*>(strip.chart()->axes(Qt::Horizontal).value(0));
     auto* y = qobject_cast<QValueAxis*>(strip.chart()->axes(Qt::Vertical).value(0));
     ASSERT_TRUE(x && y);
-    EXPECT_EQ(x->min(), 1);
-    EXPECT_EQ(x->max(), 5);
+    // X reaches a marker's width beyond the first and last point, no further.
+    EXPECT_LT(x->min(), 1);
+    EXPECT_GT(x->min(), 0.9);
+    EXPECT_GT(x->max(), 5);
+    EXPECT_LT(x->max(), 5.1);
     EXPECT_EQ(y->min(), -10);
     EXPECT_EQ(y->max(), 10);
     const std::vector<double> values = strip.values();
@@ -344,6 +345,187 @@ TEST(StripChart, WhatIsSetBeforeTheChartIsFirstShownIsWhatItShows)
             strip.chart()->mapToValue(strip.chart()->mapFromScene(strip.mapToScene(strip.positionOf(n))));
         EXPECT_NEAR(value.x(), n, 0.1) << n;
         EXPECT_NEAR(value.y(), values[n - 1], 0.2) << n;
+    }
+}
+
+// ---------------------------------------------------------------- ticks
+
+// The form of a tick label: sign, digits, decimals, then a prefix. One axis's labels share their
+// decimals and prefix; a zero tick reads "0".
+struct LabelForm {
+    int decimals;
+    QString prefix;
+    double value;   // the number the label reads
+};
+std::optional<LabelForm> formOf(const QString& label)
+{
+    static const QRegularExpression form(QStringLiteral("^(-?[0-9]+)(?:\\.([0-9]+))?([pnµmkMGT]?)$"));
+    const QRegularExpressionMatch m = form.match(label);
+    if (!m.hasMatch())
+        return std::nullopt;
+    static const std::map<QString, double> scale = {{"p", 1e-12}, {"n", 1e-9}, {"µ", 1e-6}, {"m", 1e-3}, {"", 1},
+                                                    {"k", 1e3},   {"M", 1e6},   {"G", 1e9},  {"T", 1e12}};
+    const QString number = m.captured(1) + (m.captured(2).isEmpty() ? QString() : "." + m.captured(2));
+    return LabelForm{static_cast<int>(m.captured(2).size()), m.captured(3), number.toDouble() * scale.at(m.captured(3))};
+}
+
+// What double arithmetic leaves uncertain in a tick of this range.
+double roundOff(double value, double min, double max)
+{
+    return std::max(std::abs(max - min) * 1e-9, std::abs(value) * 1e-14);
+}
+
+// Ticks inside the range, evenly 1, 2 or 5 x 10^n apart, labelled alike and reading their values.
+void expectRoundTicks(const std::vector<double>& values, const QStringList& labels, double min, double max)
+{
+    ASSERT_EQ(static_cast<qsizetype>(values.size()), labels.size());
+    ASSERT_FALSE(values.empty());
+    std::optional<LabelForm> common;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QString& label = labels[static_cast<qsizetype>(i)];
+        EXPECT_GE(values[i], min) << label.toStdString();
+        EXPECT_LE(values[i], max) << label.toStdString();
+        const std::optional<LabelForm> f = formOf(label);
+        ASSERT_TRUE(f) << "not a tick label: " << label.toStdString();
+        EXPECT_NEAR(f->value, values[i], roundOff(values[i], min, max)) << label.toStdString();
+        if (label == QStringLiteral("0"))
+            continue;
+        if (!common)
+            common = f;
+        EXPECT_EQ(f->decimals, common->decimals) << label.toStdString() << " beside " << labels.join(' ').toStdString();
+        EXPECT_EQ(f->prefix, common->prefix) << label.toStdString() << " beside " << labels.join(' ').toStdString();
+    }
+    if (values.size() < 2)
+        return;
+    const double step = values[1] - values[0];
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-6));
+    const double mantissa = step / power;
+    const double near = 1e-6 + 2 * roundOff(values[1], min, max) / power;
+    EXPECT_TRUE(std::abs(mantissa - 1) < near || std::abs(mantissa - 2) < near || std::abs(mantissa - 5) < near)
+        << "step " << step;
+    for (size_t i = 1; i < values.size(); ++i)
+        EXPECT_NEAR(values[i] - values[i - 1], step, step * 1e-6 + 2 * roundOff(values[i], min, max)) << i;
+    // A whole multiple of the step, so 0 is among the ticks of a range across it.
+    const double multiple = values[0] / step;
+    EXPECT_NEAR(multiple, std::round(multiple), 1e-6 * std::max(1.0, std::abs(multiple)));
+}
+
+struct TickCase {
+    const char* what;
+    double min, max;
+    int most;
+    QStringList labels;   // worked out by hand
+};
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.what; }
+
+class RoundTicks : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(RoundTicks, AreRoundNumbersInsideTheRangeInOneForm)
+{
+    const TickCase& c = GetParam();
+    const chart::Ticks t = chart::roundTicks(c.min, c.max, c.most);
+    EXPECT_EQ(t.labels, c.labels);
+    expectRoundTicks(t.values, t.labels, c.min, c.max);
+    EXPECT_LE(static_cast<int>(t.values.size()), c.most + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundTicks,
+    ::testing::Values(
+        // The thermal log: 115 over 6 is 19.2, the step 20.
+        TickCase{"thermal log", 25, 140, 6, {"40", "60", "80", "100", "120", "140"}},
+        // A current range: 5e-4 over 5 is just below 1e-4.
+        TickCase{"currents", 1e-7, 5e-4, 5, {"100µ", "200µ", "300µ", "400µ", "500µ"}},
+        // The limits of a sweep in current mode, 1.1 x its extremes.
+        TickCase{"sweep currents", 2.41291e-07, 0.000550097, 6, {"100µ", "200µ", "300µ", "400µ", "500µ"}},
+        TickCase{"currents across zero", -0.000352344, 0.000335146, 7,
+                 {"-300µ", "-200µ", "-100µ", "0", "100µ", "200µ", "300µ"}},
+        // The sweep with no load: millivolts about zero, 0.1415 over 10 gives the step 0.02.
+        TickCase{"sweep volts", -0.0695305, 0.0719852, 10, {"-60m", "-40m", "-20m", "0", "20m", "40m", "60m"}},
+        TickCase{"sweep volts, fewer", -0.0695305, 0.0719852, 4, {"-50m", "0", "50m"}},
+        TickCase{"sweep over 10 V", -5.501, 5.5002, 10, {"-4", "-2", "0", "2", "4"}},
+        // The time run's limits lie close about its values: the step 0.002 needs three decimals.
+        TickCase{"time run", 3.2003, 3.20824, 6, {"3.202", "3.204", "3.206", "3.208"}},
+        TickCase{"point numbers", 1, 11, 6, {"2", "4", "6", "8", "10"}},
+        TickCase{"samples", 0, 100, 10, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+        TickCase{"a long sweep", 1, 32767, 8, {"5000", "10000", "15000", "20000", "25000", "30000"}},
+        TickCase{"half steps", 0, 2.5, 5, {"0", "0.5", "1.0", "1.5", "2.0", "2.5"}},
+        TickCase{"nanoamperes", -4e-9, 4e-9, 4, {"-4n", "-2n", "0", "2n", "4n"}}),
+    [](const auto& info) {
+        std::string s = info.param.what;
+        for (char& ch : s)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return s;
+    });
+
+TEST(RoundTicksOverManyRanges, StayRoundInsideAndAlike)
+{
+    for (const double centre : {0.0, 3.3, -12.8125, 1e-6, 140.0, 32767.0})
+        for (const double span : {1e-9, 3e-7, 0.0042, 0.77, 11.0, 999.0, 65535.0})
+            for (const int most : {2, 5, 9}) {
+                SCOPED_TRACE(std::to_string(centre) + " span " + std::to_string(span) + " most " + std::to_string(most));
+                const chart::Ticks t = chart::roundTicks(centre - span / 3, centre + 2 * span / 3, most);
+                expectRoundTicks(t.values, t.labels, centre - span / 3, centre + 2 * span / 3);
+                EXPECT_LE(static_cast<int>(t.values.size()), most + 1);
+            }
+    EXPECT_TRUE(chart::roundTicks(1, 1, 5).values.empty());
+    EXPECT_TRUE(chart::roundTicks(kNaN, 1, 5).values.empty());
+}
+
+// The charts as their windows set them: the labels on screen are the round ticks, the plot's left
+// edge stands where it stood for the other ranges, and the last point's marker shows whole.
+struct ChartRangeCase {
+    const char* what;
+    double xMin, xMax, yMin, yMax;
+    int points;
+};
+
+TEST_F(StripChartTest, ShowsRoundTicksAStillPlotAndTheLastMarkerWhole)
+{
+    const ChartRangeCase cases[] = {
+        {"sweep volts", 1, 11, -0.0695305, 0.0719852, 11},
+        {"sweep currents", 1, 101, 1e-7, 5e-4, 101},
+        {"time run", 0, 100, 3.2003, 3.20824, 101},
+        {"thermal log", 0, 1000, 25, 140, 1001},
+    };
+    std::optional<qreal> left;
+    for (const ChartRangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> values;
+        for (int i = 0; i < c.points; ++i)
+            values.push_back(c.yMin + (c.yMax - c.yMin) * (0.2 + 0.6 * i / (c.points - 1)));
+        strip.setPointCount(c.points);
+        strip.setXRange(c.xMin, c.xMax);
+        strip.setYRange(c.yMin, c.yMax);
+        strip.setMarkers(true);
+        strip.plot(values);
+        QCoreApplication::processEvents();
+        for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+            auto* axis = qobject_cast<QCategoryAxis*>(strip.chart()->axes(o).value(0));
+            ASSERT_NE(axis, nullptr);
+            std::vector<double> ticks;
+            for (const QString& label : axis->categoriesLabels())
+                ticks.push_back(axis->endValue(label));
+            const bool x = o == Qt::Horizontal;
+            expectRoundTicks(ticks, axis->categoriesLabels(), x ? c.xMin : c.yMin, x ? c.xMax : c.yMax);
+            EXPECT_GE(ticks.size(), 3u);
+        }
+        const QRectF plot = strip.chart()->plotArea();
+        if (!left)
+            left = plot.left();
+        EXPECT_EQ(plot.left(), *left);
+
+        // The last point's marker: trace pixels on both sides of its centre, the right side
+        // inside the plot.
+        const QPoint last = strip.positionOf(c.points);
+        ASSERT_FALSE(last.isNull());
+        EXPECT_LE(last.x() + 2, plot.right());
+        const QImage image = strip.grab().toImage();
+        const QColor trace = strip.traceColour();
+        auto isTrace = [&](int px, int py) { return isTraceColour(image.pixelColor(px, py), trace); };
+        EXPECT_TRUE(isTrace(last.x() + 1, last.y())) << "the marker is cut right of its centre";
+        EXPECT_TRUE(isTrace(last.x() - 1, last.y()));
     }
 }
 

@@ -149,7 +149,12 @@ std::map<int, qreal> expectCommonColumns(forms::ListBox& list)
     }
     const QFontMetricsF metrics(list.font());
     for (const DrawnRow& r : rows) {
+        const int lastColumn = static_cast<int>(list.List(r.row).count(QLatin1Char('\t')));
         for (const DrawnCell& c : r.cells) {
+            // The last cell of a row has no neighbour: it may run on over the columns its row
+            // leaves empty.
+            if (c.column == lastColumn)
+                continue;
             const qreal right = c.at.x() + metrics.horizontalAdvance(c.text);
             for (auto next = columns.upper_bound(c.column); next != columns.end(); ++next) {
                 EXPECT_LT(right, next->second) << "row " << r.row << " column " << c.column << " ("

@@ -31,7 +31,8 @@ struct DrawnRow {
 std::vector<DrawnRow> drawnRows(forms::ListBox& list);
 
 // The cells of every visible row stand in common columns: a column's cells start at one x in all
-// rows, and no cell reaches the start of any column to its right. Returns each column's x.
+// rows, and no cell but a row's last reaches the start of any column to its right. Returns each
+// column's x.
 std::map<int, qreal> expectCommonColumns(forms::ListBox& list);
 
 // Scrolled as far right as it goes, the list shows the whole last cell of every visible row.

@@ -1,10 +1,12 @@
 #include "platform/chart/strip_chart.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace chart {
@@ -20,7 +22,87 @@ constexpr qreal kPressReach = 4.0;
 // array (a 32767-point line would cost Qt Charts tens of megabytes of outline).
 constexpr int kPointsPerColumn = 4;
 
+// The room kept for the labels, whatever they read: the widest Y label of the usual kind, and
+// half the widest X label beyond the plot's right edge, where the last X label is centred.
+const QString kWidestYLabel = QStringLiteral("-888.888µ");
+const QString kWidestXLabel = QStringLiteral("88888");
+// Between a label and the plot: the tick and the axis's own padding.
+constexpr qreal kLabelGap = 12.0;
+// A tick at least this far from the next (pixels), so that labels stay apart; at most so many
+// ticks on a large chart.
+constexpr qreal kTickSpacingX = 70.0;
+constexpr qreal kTickSpacingY = 32.0;
+constexpr int kMostTicks = 10;
+// The plot reaches this far (pixels) beyond the first and last point, so that their markers show
+// whole.
+constexpr qreal kMarkerRoom = kMarkerSize / 2 + 2;
+
+// The least a chart may be squeezed to, its labels still apart.
+constexpr QSizeF kLeastSize{160, 120};
+
+// The unit prefix of a power of a thousand; an exponent beyond them is written out.
+QString prefixOf(int exponent)
+{
+    static const std::array<const char*, 9> prefixes = {"p", "n", "µ", "m", "", "k", "M", "G", "T"};
+    const int i = exponent / 3 + 4;
+    if (exponent % 3 == 0 && i >= 0 && i < static_cast<int>(prefixes.size()))
+        return QString::fromUtf8(prefixes[i]);
+    return QStringLiteral("e%1").arg(exponent);
+}
+
 }  // namespace
+
+Ticks roundTicks(double min, double max, int most)
+{
+    Ticks t;
+    if (!std::isfinite(min) || !std::isfinite(max) || !(max > min))
+        return t;
+    most = std::max(1, most);
+    // The step: the smallest of 1, 2, 5 x 10^n that leaves at most `most` steps in the range.
+    const double raw = (max - min) / most;
+    int power = static_cast<int>(std::floor(std::log10(raw)));
+    double unit = std::pow(10.0, power);
+    int mantissa = 1;
+    for (const int m : {1, 2, 5, 10}) {
+        if (m * unit >= raw * (1 - 1e-12)) {
+            mantissa = m;
+            break;
+        }
+    }
+    if (mantissa == 10) {
+        mantissa = 1;
+        ++power;
+        unit *= 10;
+    }
+    const double step = mantissa * unit;
+    // Whole multiples of the step within the range; a multiple that rounding puts a hair outside
+    // stands on the limit.
+    auto k0 = static_cast<long long>(std::ceil(min / step - 1e-9));
+    auto k1 = static_cast<long long>(std::floor(max / step + 1e-9));
+    if (!std::isfinite(min / step) || !std::isfinite(max / step) || k1 - k0 > 1000)
+        return t;
+    double largest = 0;
+    for (long long k = k0; k <= k1; ++k) {
+        t.values.push_back(std::clamp(static_cast<double>(k) * step, min, max));
+        largest = std::max(largest, std::abs(static_cast<double>(k) * step));
+    }
+    // One form for the axis: the power of a thousand of its largest tick as a prefix (none from 1
+    // to 99999), and the decimals its step needs in that unit.
+    int exponent = 0;
+    if (largest > 0) {
+        exponent = 3 * static_cast<int>(std::floor(std::log10(largest) / 3));
+        if (largest >= 1 && largest < 1e5)
+            exponent = 0;
+    }
+    const int decimals = std::max(0, exponent - power);
+    const QString prefix = prefixOf(exponent);
+    const double scale = std::pow(10.0, exponent);
+    for (long long k = k0; k <= k1; ++k) {
+        const double value = static_cast<double>(k) * step;
+        t.labels.append(k == 0 ? QStringLiteral("0") : QString::number(value / scale, 'f', decimals) + prefix);
+    }
+    return t;
+}
 
 QColor fromBgr(uint32_t value)
 {
@@ -44,20 +126,23 @@ void StripChart::build()
     QChart* c = QChartView::chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
+    // The view takes the chart's least size as its own least; a category axis would ask room for
+    // every label side by side. The windows give the charts their least sizes.
+    c->setMinimumSize(kLeastSize);
     // One line series: its own point markers are painted with the line, no item per point.
     line_ = new QLineSeries(c);
     line_->setMarkerSize(kMarkerSize);
     c->addSeries(line_);
-    x_ = new QValueAxis(c);
-    y_ = new QValueAxis(c);
-    x_->setLabelFormat(QStringLiteral("%g"));
-    y_->setLabelFormat(QStringLiteral("%g"));
+    // Category axes with their labels on the values: ticks and labels of our own choosing.
+    x_ = new QCategoryAxis(c);
+    y_ = new QCategoryAxis(c);
+    for (QCategoryAxis* axis : {x_, y_})
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
     line_->attachAxis(x_);
     line_->attachAxis(y_);
-    x_->setRange(xMin_, xMax_);
-    y_->setRange(yMin_, yMax_);
+    layOut();
     if (colour_.isValid())
         line_->setColor(colour_);
     line_->setPointsVisible(markers_);
@@ -67,6 +152,50 @@ void StripChart::build()
             invalidate();
     });
     stale_ = true;
+}
+
+void StripChart::layOut()
+{
+    if (!line_)
+        return;
+    QChart* c = QChartView::chart();
+    const QRectF all = c->rect();
+    const QMarginsF margins = c->margins();
+    const QFontMetricsF xMetrics(x_->labelsFont()), yMetrics(y_->labelsFont());
+    const qreal top = margins.top() + yMetrics.height() / 2;
+    const qreal bottom = margins.bottom() + xMetrics.height() + kLabelGap;
+    const qreal right = margins.right() + xMetrics.horizontalAdvance(kWidestXLabel) / 2;
+    qreal left = margins.left() + yMetrics.horizontalAdvance(kWidestYLabel) + kLabelGap;
+    const qreal height = std::max<qreal>(1, all.height() - top - bottom);
+    const Ticks yTicks = roundTicks(yMin_, yMax_, std::min(kMostTicks, static_cast<int>(height / kTickSpacingY)));
+    // A label wider than the room kept for it (a range far from zero) widens the room.
+    for (const QString& label : yTicks.labels)
+        left = std::max(left, margins.left() + yMetrics.horizontalAdvance(label) + kLabelGap);
+    const qreal width = std::max<qreal>(1, all.width() - left - right);
+    c->setPlotArea(QRectF(all.left() + left, all.top() + top, width, height));
+
+    const Ticks xTicks = roundTicks(xMin_, xMax_, std::min(kMostTicks, static_cast<int>(width / kTickSpacingX)));
+    const qreal pad = width > 2 * kMarkerRoom ? (xMax_ - xMin_) * kMarkerRoom / (width - 2 * kMarkerRoom) : 0;
+    auto set = [](QCategoryAxis* axis, double min, double max, const Ticks& ticks) {
+        for (const QString& label : axis->categoriesLabels())
+            axis->remove(label);
+        axis->setRange(min, max);
+        axis->setStartValue(min);
+        for (size_t i = 0; i < ticks.values.size(); ++i)
+            axis->append(ticks.labels[static_cast<qsizetype>(i)], ticks.values[i]);
+    };
+    set(x_, xMin_ - pad, xMax_ + pad, xTicks);
+    set(y_, yMin_, yMax_, yTicks);
+}
+
+void StripChart::resizeEvent(QResizeEvent* event)
+{
+    // A chart with a plot area of its own does not lay out its background for a new size: the
+    // chart takes its size laid out as usual, then its plot area again.
+    if (line_)
+        QChartView::chart()->setPlotArea(QRectF());
+    QChartView::resizeEvent(event);
+    layOut();
 }
 
 QChart* StripChart::chart() const
@@ -122,8 +251,7 @@ void StripChart::setXRange(double min, double max)
         return;
     xMin_ = min;
     xMax_ = max > min ? max : min + 1;
-    if (x_)
-        x_->setRange(xMin_, xMax_);
+    layOut();
     if (min != x0_) {
         x0_ = min;
         invalidate();
@@ -140,8 +268,7 @@ void StripChart::setYRange(double min, double max)
         std::swap(min, max);
     yMin_ = min;
     yMax_ = max > min ? max : min + 1;
-    if (y_)
-        y_->setRange(yMin_, yMax_);
+    layOut();
 }
 
 void StripChart::setTraceColour(const QColor& colour)

@@ -10,14 +10,24 @@
 #include "platform/forms/refresh_pacer.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QtCharts/QChartView>
 #include <functional>
 #include <vector>
 
+class QCategoryAxis;
 class QLineSeries;
-class QValueAxis;
 
 namespace chart {
+
+// The ticks of an axis: 1, 2 or 5 times a power of ten apart, all within [min, max], at most
+// most + 1 of them, each labelled in the axis's one form: engineering notation, the common power
+// of a thousand as a unit prefix ("-200µ", "0", "200µ"; plain numbers from 1 up to 99999).
+struct Ticks {
+    std::vector<double> values;
+    QStringList labels;
+};
+Ticks roundTicks(double min, double max, int most);
 
 class StripChart : public QChartView {
     Q_OBJECT
@@ -56,11 +66,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void build();
+    // The plot area at fixed margins (room for the widest label of its kind, so that the plot
+    // does not move as labels change), the axes' ranges and their ticks.
+    void layOut();
     // The values changed: the line follows at the next paint; appended values (paced) at the
     // next paint the interval has room for, or at its end.
     void invalidate(bool paced = false);
@@ -78,8 +92,8 @@ private:
 
     // Made by build(); null before.
     QLineSeries* line_ = nullptr;
-    QValueAxis* x_ = nullptr;
-    QValueAxis* y_ = nullptr;
+    QCategoryAxis* x_ = nullptr;
+    QCategoryAxis* y_ = nullptr;
     bool stale_ = false;        // the series does not show values_ yet
     bool urgent_ = false;       // ... and the next paint must show them
     bool thinned_ = false;      // the series holds fewer points than values_ (see refresh)

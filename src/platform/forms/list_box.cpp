@@ -170,6 +170,7 @@ void ListBox::Clear()
     urgent_ = false;
     rows_->clear();
     widths_.clear();
+    lastWidths_.clear();
     stops_.clear();
 }
 
@@ -195,17 +196,21 @@ int ListBox::tabStop(int column) const
     }
     if (column < static_cast<int>(stops_.size()))
         return stops_[column];
-    return rowWidth() + static_cast<int>(std::ceil(gap_));
+    qreal x = 0;
+    for (const qreal width : widths_)
+        x += width + gap_;
+    return static_cast<int>(std::ceil(x));
 }
 
 int ListBox::rowWidth() const
 {
-    if (widths_.empty())
-        return 0;
-    qreal total = gap_ * static_cast<qreal>(widths_.size() - 1);
-    for (const qreal width : widths_)
-        total += width;
-    return static_cast<int>(std::ceil(total));
+    // The widest row: a row's last cell reaches past its column's width where it is wider.
+    qreal x = 0, widest = 0;
+    for (size_t c = 0; c < widths_.size(); ++c) {
+        widest = std::max(widest, x + std::max(widths_[c], lastWidths_[c]));
+        x += widths_[c] + gap_;
+    }
+    return static_cast<int>(std::ceil(widest));
 }
 
 void ListBox::rowsAdded(bool paced)
@@ -287,6 +292,7 @@ void ListBox::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         measured_ = false;
         widths_.clear();
+        lastWidths_.clear();
         stops_.clear();
         for (int i = 0; i < rows_->count(); ++i)
             measure(rows_->text(i));
@@ -303,7 +309,7 @@ void ListBox::measureFont()
     const QFontMetricsF metrics(font());
     for (size_t c = 0; c < advance_.size(); ++c)
         advance_[c] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)));
-    gap_ = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+    gap_ = 1.5 * metrics.horizontalAdvance(QLatin1Char('0'));
 }
 
 void ListBox::measure(const QString& row)
@@ -320,9 +326,14 @@ void ListBox::measure(const QString& row)
             width = QFontMetricsF(font()).horizontalAdvance(row.mid(cellStart, end - cellStart));
         if (column >= static_cast<int>(widths_.size())) {
             widths_.resize(column + 1, 0);
+            lastWidths_.resize(column + 1, 0);
             stops_.clear();
         }
-        if (width > widths_[column]) {
+        // A row's last cell has no neighbour to its right: it may run on over the columns its row
+        // leaves empty, so only the cells before another one set the column's width.
+        if (end == row.size()) {
+            lastWidths_[column] = std::max(lastWidths_[column], width);
+        } else if (width > widths_[column]) {
             widths_[column] = width;
             stops_.clear();
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Result list: rows of tab-separated cells, shown in columns at tab stops that fit the widest cell
-// of each column so far. A long run adds tens of thousands of rows, so the rows live in one text
+// of each column so far; a row's last cell may run on over the columns its row leaves empty (the
+// single value and the pairs after a run's table do not widen the table's columns). A long run adds tens of thousands of rows, so the rows live in one text
 // buffer behind a model rather than as one item object each.
 //
 // The list view lays out all its rows again whenever rows come in, so a list on screen is told of
@@ -51,7 +52,7 @@ private:
     void measure(const QString& row);
     // Left edge of a column's cells, from the left of a row's text.
     int tabStop(int column) const;
-    // Width of the cells laid side by side at their tab stops.
+    // Width of the widest row, its cells at their tab stops.
     int rowWidth() const;
 
     Rows* rows_;
@@ -61,7 +62,8 @@ private:
     bool measured_ = false;              // advance_ and gap_ are for the current font
     std::array<qreal, 128> advance_{};   // of each ASCII character, the common case by far
     qreal gap_ = 0;                      // between a column's widest cell and the next column
-    std::vector<qreal> widths_;          // widest cell so far, per column
+    std::vector<qreal> widths_;          // widest cell so far that another cell follows, per column
+    std::vector<qreal> lastWidths_;      // widest last cell of a row so far, per column
     mutable std::vector<int> stops_;     // derived from widths_; empty when out of date
 };
 
