@@ -18,7 +18,7 @@ public:
     Program& program() { return program_; }
     // The window itself: whether it is still loaded.
     virtual forms::Form& form() = 0;
-    virtual QString NumberToHex(const int32_t& number, int16_t length) const = 0;
+    virtual QString NumberToHex(int32_t number, int16_t length) const = 0;
 
     // The preparation of the sweep and the time run, with this window's lists and DPS 1 word and
     // the run's delays; clearResults empties the calling run's own result boxes (between the two

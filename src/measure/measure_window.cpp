@@ -372,7 +372,7 @@ void frmMeasure::mnuDiag_Click() { program_.show(FormId::frmDIAG); }
 void frmMeasure::mnuComp_Click() { program_.show(FormId::frmCompensation); }
 void frmMeasure::menuAbout_Click() { program_.show(FormId::frmAbout); }
 
-QString frmMeasure::NumberToHex(const int32_t& number, int16_t length) const
+QString frmMeasure::NumberToHex(int32_t number, int16_t length) const
 {
     return text::NumberToHex(number, length);
 }

@@ -25,7 +25,7 @@ public:
 
     // ---- public operations (the sweep's and the time run's are their panels') ----
     void cboSweepI_Click();
-    QString NumberToHex(const int32_t& number, int16_t length) const override;
+    QString NumberToHex(int32_t number, int16_t length) const override;
 
     // ---- what its tab panels use ----
     forms::Form& form() override { return *this; }
