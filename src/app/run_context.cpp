@@ -10,12 +10,6 @@
 
 #include <QPointer>
 
-namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
-
-}  // namespace
-
 RunContext::RunContext(Program& program, forms::Form& window) : program_(program), window_(window) {}
 
 RunSetup RunContext::PrepareRun(const RunPreparation& window)
@@ -81,7 +75,7 @@ void RunContext::waitSeconds(forms::Clock& clock, double t0, double d)
         if (now >= t0) {
             if (now > end)
                 return;
-        } else if (now + kSecondsPerDay > end) {
+        } else if (now + forms::kSecondsPerDay > end) {
             return;   // the clock passed midnight
         }
     }

@@ -294,7 +294,6 @@ void BitDisplay::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-
 void BitDisplay::build()
 {
     if (built())

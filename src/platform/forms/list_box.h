@@ -1,8 +1,9 @@
 #pragma once
 // Result list: rows of tab-separated cells, shown in columns at tab stops that fit the widest cell
 // of each column so far; a row's last cell may run on over the columns its row leaves empty (the
-// single value and the pairs after a run's table do not widen the table's columns). A long run adds tens of thousands of rows, so the rows live in one text
-// buffer behind a model rather than as one item object each.
+// single value and the pairs after a run's table do not widen the table's columns). A long run
+// adds tens of thousands of rows, so the rows live in one text buffer behind a model rather than
+// as one item object each.
 //
 // The list view lays out all its rows again whenever rows come in, so a list on screen is told of
 // new rows when it is next painted: rows added together at once, rows that a run adds one a pass a

@@ -51,8 +51,6 @@ public:
     void doEvents() override { QCoreApplication::processEvents(); }
 };
 
-constexpr double kSecondsPerDay = 86400.0;
-
 class DesktopClock : public Clock {
 public:
     DesktopClock(const SecondsSource& timeOfDay, SecondsSource monotonic)

@@ -34,8 +34,10 @@ public:
     virtual void doEvents() = 0;
 };
 
-// Seconds since local midnight, in double precision: the busy waits end on it, so a read must be
-// fine (10 us or better) and cheap at any hour.
+inline constexpr double kSecondsPerDay = 86400.0;
+
+// Seconds since local midnight (0 up to kSecondsPerDay), in double precision: the busy waits end
+// on it, so a read must be fine (10 us or better) and cheap at any hour.
 class Clock {
 public:
     virtual ~Clock() = default;
