@@ -75,14 +75,6 @@ QGridLayout* compactGrid(QWidget* block)
     return grid;
 }
 
-// A frame that a tab hides keeps its room, so nothing else moves when the tab changes.
-void keepRoomWhenHidden(QWidget* frame)
-{
-    QSizePolicy policy = frame->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    frame->setSizePolicy(policy);
-}
-
 QLabel* helpLabel(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -257,7 +249,7 @@ void frmDIAG::buildRegisterTabs()
     column->addWidget(frmDiagREG);
 
     for (QWidget* frame : {static_cast<QWidget*>(frmwrite), static_cast<QWidget*>(frmDIAGA), static_cast<QWidget*>(frmDiagREG)})
-        keepRoomWhenHidden(frame);
+        forms::keepRoomWhenHidden(frame);
     SSTab2->Click = [this](int previous) { SSTab2_Click(previous); };
 }
 

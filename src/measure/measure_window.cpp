@@ -195,11 +195,8 @@ frmMeasure::frmMeasure(Program& program)
     Frame9->show();
 
     // What the settling tab hides keeps its room, so the tabs and the boxes beside them stay put.
-    for (QWidget* w : settingsOfTheRuns()) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-    }
+    for (QWidget* w : settingsOfTheRuns())
+        forms::keepRoomWhenHidden(w);
 }
 
 frmMeasure::~frmMeasure() = default;

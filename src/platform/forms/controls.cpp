@@ -13,6 +13,13 @@
 
 namespace forms {
 
+void keepRoomWhenHidden(QWidget* control)
+{
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+}
+
 QString elementName(const QString& array, int index)
 {
     return QStringLiteral("%1(%2)").arg(array).arg(index);

@@ -26,6 +26,9 @@ class RunState;
 
 QString elementName(const QString& array, int index);
 
+// A control that a tab hides keeps its room, so nothing beside it moves when the tab changes.
+void keepRoomWhenHidden(QWidget* control);
+
 // Drop-down list. The field value is the list index; -1 is no entry chosen.
 class Combo : public QComboBox {
     Q_OBJECT
